@@ -1,5 +1,6 @@
 #include "finance/receivables_payables/BaixaDuplicata.h"
 
+#include "finance/receivables_payables/AjustesBaixa.h"
 #include "finance/receivables_payables/DuplicataReceber.h"
 #include "finance/receivables_payables/FormasPagamentoDupRec.h"
 #include "finance/receivables_payables/LancamentoBancarioBaixa.h"
@@ -132,13 +133,10 @@ RespostaBaixaDuplicata Baixa_Duplicata_Receber(const PedidoBaixaDuplicata& p)
         resposta.foco = QStringLiteral("BANCO");
         return resposta;
     }
-    // A negative discount is a surcharge no one typed as such (and the reverse): -10,00 off paid 110,00.
-    if (p.acrescimos.negativo())
-        return recusa(QStringLiteral("Acréscimo não pode ser negativo"), QStringLiteral("ERRO ACRÉSCIMO"),
-            QStringLiteral("ACRESCIMO"));
-    if (p.descontos.negativo())
-        return recusa(QStringLiteral("Desconto não pode ser negativo"), QStringLiteral("ERRO DESCONTO"),
-            QStringLiteral("DESCONTO"));
+    if (const std::optional<QString> foco = Ajuste_Negativo(p.acrescimos, p.descontos)) {
+        resposta.foco = *foco;
+        return resposta;
+    }
     // Amounts typed with more places are money only once rounded to cents.
     ValoresBaixa valores = Calcula_SubTotal(p.documento, p.acrescimos.arredondado(2, Arredondamento::MeioParaCima),
         p.descontos.arredondado(2, Arredondamento::MeioParaCima),

@@ -1,5 +1,6 @@
 #include "finance/receivables_payables/BaixaDuplicatasMarcadas.h"
 
+#include "finance/receivables_payables/AjustesBaixa.h"
 #include "finance/receivables_payables/BoletaRegistrada.h"
 #include "finance/receivables_payables/DuplicataReceber.h"
 #include "finance/receivables_payables/FormasPagamentoDupRec.h"
@@ -64,6 +65,24 @@ QList<DuplicataReceber> lerMarcadas(const QList<qint64>& ordens)
             linhas << *d;
     }
     return linhas;
+}
+
+// What the screen worked its totals out from, against the rows as stored: the first row deleted since, or of another
+// value (a return of its sale lowered it, an edit raised it), told; empty when each is as the screen loaded it. A value
+// received typed for the old total would otherwise be refused as too high, or leave a balance no one asked for.
+QString mudouDesdeATela(const QList<qint64>& ordens, const QList<Decimal>& naTela)
+{
+    if (naTela.isEmpty())
+        return {};
+    for (qsizetype i = 0; i < ordens.size(); ++i) {
+        const std::optional<DuplicataReceber> d = Le_Duplicata_Receber(ordens[i]);
+        if (!d)
+            return QStringLiteral("Um dos documentos marcados foi excluído em outra estação depois que a tela o leu.|"
+                                  "Nenhum documento foi baixado: marque os documentos de novo.");
+        if (i < naTela.size() && d->valor != naTela[i])
+            return DuplicataComOutroValor(d->numero, naTela[i], d->valor).mensagem();
+    }
+    return {};
 }
 
 Decimal totalDe(const QList<DuplicataReceber>& linhas)
@@ -214,6 +233,8 @@ Decimal Total_Acrescimo_Marcadas(const Decimal& t, const AjusteMarcadas& a)
 
 bool Valida_Desconto_Acrescimo(const AjusteMarcadas& a)
 {
+    if (Ajuste_Negativo(std::min(a.valorAcrescimo, a.percAcrescimo), std::min(a.valorDesconto, a.percDesconto)))
+        return false;
     const bool vd = !a.valorDesconto.isZero(), pd = !a.percDesconto.isZero();
     const bool va = !a.valorAcrescimo.isZero(), pa = !a.percAcrescimo.isZero();
     if ((vd || pd) && (va || pa))
@@ -290,6 +311,8 @@ bool Baixa_Duplicatas_Marcadas(const PedidoBaixaMarcadas& p)
             QStringLiteral("ERRO MARCAR DOC."));
     if (algumaQuitada(linhas, QStringLiteral("ERRO QUITAÇÃO DOCUMENTO")))
         return false;
+    if (const QString mudou = mudouDesdeATela(p.ordens, p.valoresNaTela); !mudou.isEmpty())
+        return recusaBaixaDuplicatasMarcadas(mudou, QStringLiteral("ERRO BAIXA"));
     const bool varios = Varios_Clientes_Marcados(p.ordens);
     // Several clients: no adjustment and no balance, what is marked is received whole.
     const AjusteMarcadas ajuste = varios ? AjusteMarcadas {} : p.ajuste;
@@ -422,6 +445,8 @@ bool Gera_Boleto_Fatura(const PedidoBaixaMarcadas& p, const QString& vencimento)
     const QList<DuplicataReceber> linhas = lerMarcadas(p.ordens);
     if (algumaQuitada(linhas, QStringLiteral("ERRO BAIXA DOCUMENTO")))
         return false;
+    if (const QString mudou = mudouDesdeATela(p.ordens, p.valoresNaTela); !mudou.isEmpty())
+        return recusaBaixaDuplicatasMarcadas(mudou, QStringLiteral("ERRO GERAR BOLETO/FATURA"));
     for (const DuplicataReceber& d : linhas) {
         const QString recusa = Recusa_Saldo_De_Baixa(
             d, QStringLiteral("Documento não pode ser juntado no Boleto/Fatura. "), QStringLiteral("juntá-lo"));

@@ -49,12 +49,15 @@ struct PedidoBaixaMarcadas {
     QString forma; // "01 - Carteira Dinheiro"
     QString vencimentoSaldo; // due date of the balance documents
     LancamentoBancarioBaixa lancamentoBancario; // forms 04 to 06 while EXIBIR_FORMA_PAGTO_CARTEIRA reads "N"
+    // The marked rows' values as the screen loaded them (its marked total), one per row; empty: as they are stored.
+    QList<Decimal> valoresNaTela;
 };
 
 // The marked rows' clients differ: discount, surcharge, value received and the merge are not offered.
 bool Varios_Clientes_Marcados(const QList<qint64>& ordens);
 
-// F7: checks (a value received that is not a number is refused), the question, the right of the bank credit and
+// F7: checks (a value received that is not a number is refused; a marked row deleted, or of another value than the
+// screen loaded, refused naming it), the question, the right of the bank credit and
 // the cheques received (before the unit of work), then one unit: a balance document for what is still owed per sale
 // (spread in proportion to what each sale's receivables owe and tied to the sale, which stays open while it is),
 // every marked row settled with its shares and one batch number (LOTE_BAIXA: cancelling one cancels them all), the
@@ -65,7 +68,8 @@ bool Varios_Clientes_Marcados(const QList<qint64>& ordens);
 bool Baixa_Duplicatas_Marcadas(const PedidoBaixaMarcadas& pedido);
 
 // F5: the marked rows merged into one open bill "TOT_" + its ORDEM of their total, due on the date, with one
-// DUP_REC_PED row per receivable it replaces. True when committed.
+// DUP_REC_PED row per receivable it replaces (refused, as F7, when a row changed since the screen loaded it). True when
+// committed.
 bool Gera_Boleto_Fatura(const PedidoBaixaMarcadas& pedido, const QString& vencimento);
 
 } // namespace pellurix

@@ -1,5 +1,6 @@
 #include "finance/receivables_payables/BaixaPagar.h"
 
+#include "finance/receivables_payables/AjustesBaixa.h"
 #include "finance/receivables_payables/DupPagar.h"
 #include "shared/auditoria/Auditoria.h"
 #include "shared/caixa/EstadoCaixa.h"
@@ -100,6 +101,11 @@ RespostaBaixaPagar Baixa_Duplicata_Pagar(PedidoBaixaPagar p)
             QStringLiteral("ERRO FORMA(S) DE PAGAMENTO"), QStringLiteral("GRADE"));
     const Decimal acrescimos = centavosBaixaPagar(p.acrescimos);
     const Decimal descontos = centavosBaixaPagar(p.descontos);
+    if (const std::optional<QString> foco = Ajuste_Negativo(acrescimos, descontos)) {
+        RespostaBaixaPagar r;
+        r.foco = *foco;
+        return r;
+    }
     if (!Confere_Desconto_Pagar(dup->valor, acrescimos, descontos)) {
         RespostaBaixaPagar r;
         r.foco = QStringLiteral("DESCONTO");

@@ -1,5 +1,6 @@
 #include "finance/receivables_payables/BaixaPagarMarcadas.h"
 
+#include "finance/receivables_payables/AjustesBaixa.h"
 #include "finance/receivables_payables/BaixaPagar.h"
 #include "finance/receivables_payables/DupPagar.h"
 #include "finance/receivables_payables/Rateio.h"
@@ -161,6 +162,13 @@ RespostaBaixaPagarMarcadas Baixa_Duplicatas_Pagar_Marcadas(const PedidoBaixaPaga
         valores << d.valor;
         fornecedores << d.fornecedor;
         marcado += d.valor;
+    }
+    if (const std::optional<QString> foco
+        = Ajuste_Negativo(std::min(p.ajuste.acrescimoValor, p.ajuste.acrescimoPercentual),
+            std::min(p.ajuste.descontoValor, p.ajuste.descontoPercentual))) {
+        RespostaBaixaPagarMarcadas r;
+        r.foco = *foco;
+        return r;
     }
     const Decimal acrescimos = Total_Acrescimos(marcado, p.ajuste);
     const Decimal descontos = Total_Descontos(marcado, p.ajuste);

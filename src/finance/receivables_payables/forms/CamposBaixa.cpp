@@ -19,11 +19,8 @@ QLineEdit* Campo_Baixa(const char* nome, QWidget* pai, bool somenteLeitura)
 
 QLineEdit* Campo_Valor_Pagar(const char* nome, QWidget* pai)
 {
-    auto* e = new TEditRegras(pai);
-    e->setObjectName(QString::fromLatin1(nome));
-    e->definirFiltro(&Ponto_Como_Virgula);
+    QLineEdit* e = Campo_Valor_Sem_Sinal(nome, pai, QStringLiteral("0,00"));
     e->setAlignment(Qt::AlignRight);
-    e->setText(QStringLiteral("0,00"));
     return e;
 }
 

@@ -129,6 +129,8 @@ void TF_DupPagarBaixa::BtnOkClick()
         C_CtaCx->setFocus();
     else if (r.foco == QLatin1String("DESCONTO"))
         C_Descontos->setFocus();
+    else if (r.foco == QLatin1String("ACRESCIMO"))
+        C_Acrescimos->setFocus();
     else if (r.foco == QLatin1String("GRADE") || r.forma.linha >= 0)
         Formas->focar(r.forma);
 }

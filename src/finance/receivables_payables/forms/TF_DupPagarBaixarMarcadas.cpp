@@ -141,6 +141,8 @@ void TF_DupPagarBaixarMarcadas::Btn_ConfirmarClick()
         C_Conta_Caixa->setFocus();
     } else if (r.foco == QLatin1String("DESCONTO"))
         C_Desc_Valor->setFocus();
+    else if (r.foco == QLatin1String("ACRESCIMO"))
+        C_Acres_Valor->setFocus();
     else if (r.foco == QLatin1String("GRADE") || r.forma.linha >= 0)
         Formas->focar(r.forma);
 }

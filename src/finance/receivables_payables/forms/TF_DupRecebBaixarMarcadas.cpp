@@ -61,10 +61,12 @@ TF_DupRecebBaixarMarcadas::TF_DupRecebBaixarMarcadas(QList<qint64> ordens, QWidg
 {
     setWindowTitle(QStringLiteral("Baixar Duplicatas Marcadas"));
     m_varios = Varios_Clientes_Marcados(m_ordens);
-    for (const qint64 ordem : m_ordens)
-        m_total += lerNumero(
+    for (const qint64 ordem : m_ordens) {
+        m_valores << lerNumero(
             Consulta_Valor_SQL(QStringLiteral("SELECT VALOR FROM DUP_REC WHERE ORDEM = ?"), { ordem }).toString())
-                       .value_or(Decimal());
+                         .value_or(Decimal());
+        m_total += m_valores.last();
+    }
     rValorDesc = Campo_Valor_Sem_Sinal("rValorDesc", this, QStringLiteral("0,00"));
     rPercDesc = Campo_Valor_Sem_Sinal("rPercDesc", this, QStringLiteral("0,0000"));
     rValorAcresc = Campo_Valor_Sem_Sinal("rValorAcresc", this, QStringLiteral("0,00"));
@@ -153,7 +155,7 @@ AjusteMarcadas TF_DupRecebBaixarMarcadas::ajuste() const
 PedidoBaixaMarcadas TF_DupRecebBaixarMarcadas::pedido() const
 {
     return { m_ordens, ajuste(), RE_ValorRecebido->text(), eDataPago->text(), CB_FormaPagto->currentText(),
-        C_DataVencDev->text(), GB_LactoBancario->lancamento() };
+        C_DataVencDev->text(), GB_LactoBancario->lancamento(), m_valores };
 }
 
 void TF_DupRecebBaixarMarcadas::CalculaCampo()

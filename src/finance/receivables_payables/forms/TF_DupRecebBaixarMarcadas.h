@@ -57,6 +57,7 @@ private:
 
     QList<qint64> m_ordens;
     bool m_varios = false;
+    QList<Decimal> m_valores; // each marked row's value as loaded
     Decimal m_total;
     Decimal m_aReceber;
 };

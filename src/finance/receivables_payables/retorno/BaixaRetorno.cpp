@@ -208,11 +208,14 @@ public:
             if (b.saldo > Decimal())
                 geraDiferenca(b, t);
             Quita_Venda_Da_Duplicata(b.duplicata.chaveVenda, r.dataCredito, t);
-            CreditoBancario credito { r.contaCorrente, b.duplicata.numero.left(kTamanhoDocumentoBancario), r.valorPago,
-                r.dataCredito, r.dataCredito, kContaPlanoRetorno, historico(r), QStringLiteral("OU"), m_filial };
-            credito.situacao = QStringLiteral("OK");
-            credito.chave = b.movimento;
-            creditos << credito;
+            if (b.movimento > 0) {
+                CreditoBancario credito { r.contaCorrente, b.duplicata.numero.left(kTamanhoDocumentoBancario),
+                    r.valorPago, r.dataCredito, r.dataCredito, kContaPlanoRetorno, historico(r), QStringLiteral("OU"),
+                    m_filial };
+                credito.situacao = QStringLiteral("OK");
+                credito.chave = b.movimento;
+                creditos << credito;
+            }
             auditorias << QStringLiteral("BAIXOU DUPL. A REC. ATRAVES ARQ. RETORNO BANCO. DOCUMENTO NR: ")
                     + b.duplicata.numero + QStringLiteral(" - VALOR : ") + textoValor(r.valorPago);
             ++m_resultado.baixadas;
@@ -254,7 +257,7 @@ private:
             const DuplicataRetorno& d = *locais.at(i).duplicata;
             if (tomadas.contains(d.ordem)) {
                 m_resultado.naoBaixados << PagoNaoBaixado { r, MotivoNaoBaixado::JaQuitado, tomadas.value(d.ordem),
-                    d.numero, {} };
+                    d.numero, {}, {} };
                 continue;
             }
             tomadas.insert(d.ordem, r.dataCredito);
@@ -271,7 +274,8 @@ private:
         for (int tentativa = 0; tentativa < kTentativasValor; ++tentativa) {
             if (Altera_Se_Na_Situacao(quita,
                     { r.dataCredito, QVariant::fromValue(r.valorPago), kFormaPagamentoRetorno,
-                        QVariant::fromValue(b.descontos), QVariant::fromValue(b.acrescimos), b.movimento,
+                        QVariant::fromValue(b.descontos), QVariant::fromValue(b.acrescimos),
+                        b.movimento > 0 ? QVariant(b.movimento) : QVariant(QMetaType(QMetaType::LongLong)),
                         r.registroBaixa, b.duplicata.ordem, QVariant::fromValue(b.duplicata.valor) },
                     t)
                 == 1)
@@ -298,8 +302,8 @@ private:
         const TransacaoEmUso emUso(t);
         QSqlQuery q = Executa_Select(QStringLiteral("SELECT DATA_PAGAMENTO FROM DUP_REC WHERE ORDEM = ?"), { d.ordem });
         if (!q.next())
-            return { r, MotivoNaoBaixado::NaoEncontrado, {}, {}, {} };
-        return { r, MotivoNaoBaixado::JaQuitado, q.value(0).toDate(), d.numero, {} };
+            return { r, MotivoNaoBaixado::NaoEncontrado, {}, {}, {}, {} };
+        return { r, MotivoNaoBaixado::JaQuitado, q.value(0).toDate(), d.numero, {}, {} };
     }
 
     // The accounts the credits go to, each looked up once.
@@ -328,7 +332,9 @@ private:
             const LinhaRetorno& y = m_pagos.at(baixas.at(b).registro);
             return std::tie(x.contaCorrente, x.dataCredito) < std::tie(y.contaCorrente, y.dataCredito);
         });
-        const QList<qint64> chaves = Reserva_Chaves_Movimento(int(baixas.size()));
+        // A record that paid nothing (its discount and rebate cover the slip) brings no money: no credit of 0,00.
+        ordem.removeIf([&](qsizetype k) { return m_pagos.at(baixas.at(k).registro).valorPago.isZero(); });
+        const QList<qint64> chaves = Reserva_Chaves_Movimento(int(ordem.size()));
         for (qsizetype k = 0; k < ordem.size(); ++k)
             baixas[ordem.at(k)].movimento = chaves.at(k);
     }

@@ -122,14 +122,17 @@ QHash<QString, QList<DuplicataRetorno>> porChave(
     return achadas;
 }
 
-// One candidate is the match, more is ambiguous.
-LocalizacaoRetorno escolhe(const QList<DuplicataRetorno>& candidatas)
+// One candidate is the match, more is ambiguous. With none, the one receivable of another bearer that answers to the
+// record (`deOutros`) is why: the slip is paid, the receivable exists, and it is not this bank's.
+LocalizacaoRetorno escolhe(const QList<DuplicataRetorno>& candidatas, const QList<DuplicataRetorno>& deOutros = {})
 {
     LocalizacaoRetorno local;
     if (candidatas.size() == 1)
         local.duplicata = candidatas.first();
     else
         local.ambigua = candidatas.size() > 1;
+    if (candidatas.isEmpty() && deOutros.size() == 1)
+        local.deOutroPortador = deOutros.first();
     return local;
 }
 
@@ -164,7 +167,8 @@ QList<LocalizacaoRetorno> Localiza_Duplicatas_Retorno(const QString& banco, cons
     }
 
     // Then the document number as the remittance wrote it. A field the number filled itself may hold only its
-    // start: those are looked up by the start, the others whole.
+    // start: those are looked up by the start, the others whole. A receivable of that number billed to another bearer
+    // is why the record settles nothing (another bank's nosso número meeting this one's once the zeros go is not).
     const int largura = layout->larguraDocumento();
     QStringList inteiros;
     vistas.clear();
@@ -182,7 +186,7 @@ QList<LocalizacaoRetorno> Localiza_Duplicatas_Retorno(const QString& banco, cons
             inteiros << chave;
         }
     }
-    const QHash<QString, QList<DuplicataRetorno>> porDocumento = porChave(kDocumento, inteiros, banco);
+    const QHash<QString, QList<DuplicataRetorno>> porDocumento = porChave(kDocumento, inteiros, {});
     std::optional<QSqlQuery> comecaCom;
     for (const qsizetype i : std::as_const(semNossoNumero)) {
         const QString normalizado = Documento_Normalizado(linhas[i].documentoRemessa, largura);
@@ -191,20 +195,17 @@ QList<LocalizacaoRetorno> Localiza_Duplicatas_Retorno(const QString& banco, cons
             if (!comecaCom)
                 comecaCom = Cria_Query(kColunas.arg(kDocumento) + kDocumento + QStringLiteral(" STARTING WITH ?"));
             executar(*comecaCom, { peloInicio.value(i) });
-            while (comecaCom->next()) {
-                const DuplicataRetorno d = duplicataDe(*comecaCom);
-                if (doBanco(d, banco))
-                    candidatas << d;
-            }
+            while (comecaCom->next())
+                candidatas << duplicataDe(*comecaCom);
         } else {
             candidatas = porDocumento.value(semZerosAEsquerda(semBrancosADireita(linhas[i].documentoRemessa)));
         }
-        QList<DuplicataRetorno> iguais;
+        QList<DuplicataRetorno> iguais, deOutros;
         for (const DuplicataRetorno& d : std::as_const(candidatas)) {
             if (Documento_Normalizado(layout->documentoComoRemessa(d.numero), largura) == normalizado)
-                iguais << d;
+                (doBanco(d, banco) ? iguais : deOutros) << d;
         }
-        locais[i] = escolhe(iguais);
+        locais[i] = escolhe(iguais, deOutros);
     }
     return locais;
 }
@@ -219,7 +220,11 @@ std::optional<PagoNaoBaixado> Motivo_Pago_Nao_Baixado(const LinhaRetorno& linha,
         p.motivo = MotivoNaoBaixado::DataInvalida;
     else if (local.ambigua)
         p.motivo = MotivoNaoBaixado::Ambiguo;
-    else if (!local.duplicata)
+    else if (!local.duplicata && local.deOutroPortador) {
+        p.motivo = MotivoNaoBaixado::OutroPortador;
+        p.documento = local.deOutroPortador->numero;
+        p.portador = local.deOutroPortador->portador;
+    } else if (!local.duplicata)
         p.motivo = MotivoNaoBaixado::NaoEncontrado;
     else if (local.duplicata->situacao == QLatin1String("Q")) {
         p.motivo = MotivoNaoBaixado::JaQuitado;
@@ -251,6 +256,10 @@ QString Motivo_Em_Texto(const PagoNaoBaixado& p)
         break;
     case MotivoNaoBaixado::Ambiguo:
         motivo = QStringLiteral("mais de um documento com este número");
+        break;
+    case MotivoNaoBaixado::OutroPortador:
+        motivo = QStringLiteral("documento ") + p.documento + QStringLiteral(" cobrado pelo portador ")
+            + (p.portador.isEmpty() ? QStringLiteral("(nenhum)") : p.portador) + QStringLiteral(", não por este banco");
         break;
     case MotivoNaoBaixado::JaQuitado:
         motivo = QStringLiteral("documento ") + p.documento + QStringLiteral(" já quitado")
@@ -293,7 +302,7 @@ QList<PagoNaoBaixado> Liquidacoes_Sem_Baixa(const QString& banco, const QList<Li
     const QList<LocalizacaoRetorno> locais = Localiza_Duplicatas_Retorno(banco, outras);
     QList<PagoNaoBaixado> liquidacoes;
     for (qsizetype i = 0; i < outras.size(); ++i) {
-        PagoNaoBaixado p { outras.at(i), MotivoNaoBaixado::OutraLiquidacao, {}, {}, banco };
+        PagoNaoBaixado p { outras.at(i), MotivoNaoBaixado::OutraLiquidacao, {}, {}, banco, {} };
         if (const std::optional<DuplicataRetorno>& d = locais.at(i).duplicata) {
             p.documento = d->numero;
             if (d->situacao == QLatin1String("Q"))

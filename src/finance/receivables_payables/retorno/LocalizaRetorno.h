@@ -32,15 +32,25 @@ struct DuplicataRetorno {
 struct LocalizacaoRetorno {
     std::optional<DuplicataRetorno> duplicata;
     bool ambigua = false; // more than one receivable answers to the record
+    // None of the bank's answers, but a receivable billed to another bearer does: the one the record names.
+    std::optional<DuplicataRetorno> deOutroPortador;
 };
 
 // One per record, in the list's order. Records of another occurrence are looked up all the same.
 QList<LocalizacaoRetorno> Localiza_Duplicatas_Retorno(const QString& banco, const QList<LinhaRetorno>& linhas);
 
 // Why a paid record settles nothing: the receivable it names is not found (or more than one answers to it), is
-// already settled, belongs to a cancelled sale; or the record's credit date is not a date; or it is a liquidation
-// of another occurrence than 06, which a user settles by hand.
-enum class MotivoNaoBaixado { NaoEncontrado, Ambiguo, JaQuitado, Cancelado, DataInvalida, OutraLiquidacao };
+// billed to another bearer than the file's bank, is already settled, belongs to a cancelled sale; or the record's
+// credit date is not a date; or it is a liquidation of another occurrence than 06, which a user settles by hand.
+enum class MotivoNaoBaixado {
+    NaoEncontrado,
+    Ambiguo,
+    OutroPortador,
+    JaQuitado,
+    Cancelado,
+    DataInvalida,
+    OutraLiquidacao
+};
 
 struct PagoNaoBaixado {
     LinhaRetorno linha;
@@ -48,6 +58,7 @@ struct PagoNaoBaixado {
     QDate quitadaEm; // JaQuitado, OutraLiquidacao: the settlement date found
     QString documento; // the receivable found, when one was
     QString banco; // OutraLiquidacao: whose occurrence it is
+    QString portador; // OutroPortador: the bearer the receivable names
 };
 
 // What stops a paid record from settling its receivable, if anything (an open receivable of a sale not

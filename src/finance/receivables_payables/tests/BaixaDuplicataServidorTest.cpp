@@ -1,11 +1,13 @@
 #include "finance/cash/tests/EstacoesServidor.h"
 #include "finance/receivables_payables/BaixaDuplicata.h"
+#include "finance/receivables_payables/BaixaDuplicatasMarcadas.h"
 #include "sales/returns/Troca.h"
 #include "shared/data/SqlGenerico.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QThread>
+#include <functional>
 
 namespace pellurix {
 namespace {
@@ -140,38 +142,64 @@ protected:
     {
         return teste::Encontro(QFileInfo(saida).dir().filePath(QStringLiteral("encontro")));
     }
-    // Workstation A: slip /03 on the settlement screen (its value loaded), 16,67 typed as received in cash; `gatilho`
-    // says where it stops while the other workstation returns the unit: before "Baixar" is pressed (empty) or at the
-    // confirmation the button asks.
-    void baixarNaTela(const QString& gatilho)
+    static Decimal valorGuardado(qint64 ordem)
+    {
+        return Decimal::fromString(
+            Consulta_Valor_SQL(QStringLiteral("SELECT VALOR FROM DUP_REC WHERE ORDEM = ?"), { ordem }).toString());
+    }
+    // Workstation A: connected, its settlement screen loaded (`carregar` reads what it shows and gives what "Baixar"
+    // does), it stops at `gatilho` while the other workstation returns the unit: before "Baixar" is pressed (empty) or
+    // at the confirmation the button asks; then it presses it.
+    void naTela(const QString& gatilho, const std::function<std::function<bool()>()>& carregar)
     {
         if (!conectarComoEstacao())
             GTEST_SKIP();
         const QString saida = qEnvironmentVariable(teste::kSaida);
         const teste::Encontro naTela = encontro(saida);
-        PedidoBaixaDuplicata p;
-        p.ordem = 73;
-        p.documento = Decimal::fromString(
-            Consulta_Valor_SQL(QStringLiteral("SELECT VALOR FROM DUP_REC WHERE ORDEM = 73")).toString());
-        p.dataBaixa = QStringLiteral("07/03/2024");
-        p.valorRecebido = QStringLiteral("16,67");
-        p.forma = QStringLiteral("01 - Carteira Dinheiro");
+        const std::function<bool()> baixar = carregar();
         if (gatilho.isEmpty()) {
             naTela.chegarEEsperar();
             trocarMensagens(std::make_unique<teste::MensagensRespondidas>(RespSim));
         } else {
             trocarMensagens(
                 std::make_unique<teste::MensagensComOutraEstacao>(gatilho, [&] { naTela.chegarEEsperar(); }));
-            mensagens().responder({ RespSim, RespOK });
+            mensagens().responder({ RespSim, RespOK, RespOK });
         }
-        const bool baixada = Baixa_Duplicata_Receber(p).baixada;
-        teste::gravarResposta(saida, baixada ? QStringLiteral("baixada") : QStringLiteral("recusada"), mensagens());
+        teste::gravarResposta(saida, baixar() ? QStringLiteral("baixada") : QStringLiteral("recusada"), mensagens());
+    }
+    // Slip /03 as its screen loaded it, 16,67 typed as received in cash.
+    void baixarNaTela(const QString& gatilho)
+    {
+        naTela(gatilho, [] {
+            PedidoBaixaDuplicata p;
+            p.ordem = 73;
+            p.documento = valorGuardado(73);
+            p.dataBaixa = QStringLiteral("07/03/2024");
+            p.valorRecebido = QStringLiteral("16,67");
+            p.forma = QStringLiteral("01 - Carteira Dinheiro");
+            return [p] { return Baixa_Duplicata_Receber(p).baixada; };
+        });
+    }
+    // Slips /02 and /03 marked (33,33), 20,00 typed as received in cash and 13,33 left owed.
+    void baixarLoteNaTela(const QString& gatilho)
+    {
+        naTela(gatilho, [] {
+            PedidoBaixaMarcadas p;
+            p.ordens = { 72, 73 };
+            p.valoresNaTela = { valorGuardado(72), valorGuardado(73) };
+            p.dataPagamento = QStringLiteral("07/03/2024");
+            p.valorRecebido = QStringLiteral("20,00");
+            p.forma = QStringLiteral("01 - Carteira Dinheiro");
+            p.vencimentoSaldo = QStringLiteral("07/04/2024");
+            return [p] { return Baixa_Duplicatas_Marcadas(p); };
+        });
     }
 
-    // Workstation A settles slip /03 as its screen loaded it (16,67 in cash, the workstation process `caso`) while this
-    // workstation returns one unit of the sale, which lowers /03 to 13,34. The settlement is refused naming the value
-    // that changed, and /03 stays open at 13,34 with nothing received: no 3,33 received that no row accounts for.
-    void medir(const char* caso)
+    // Workstation A (the workstation process `caso`) settles as its screen loaded the slips while this workstation
+    // returns one unit of the sale, which lowers the open slips to 13,33, 13,33 and 13,34 (10,00 off them). The
+    // settlement is refused naming the value that changed (`recusa`), and the slips stay open as the return left them
+    // with nothing received: no 3,33 received that no row accounts for, no balance worked out from the old total.
+    void medir(const char* caso, const char* recusa)
     {
         PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
         iniciarServidor();
@@ -182,32 +210,49 @@ protected:
         ASSERT_TRUE(encontro(saida).esperarChegada(*a)) << "workstation A never reached the meeting point";
         mensagens().responder(RespOK);
         ASSERT_NO_FATAL_FAILURE(devolverUmaUnidade());
-        ASSERT_EQ(valor(QStringLiteral("SELECT VALOR FROM DUP_REC WHERE ORDEM = 73")), QStringLiteral("13.34"));
+        ASSERT_EQ(valor(QStringLiteral("SELECT LIST(VALOR, ' ') FROM (SELECT VALOR FROM DUP_REC ORDER BY ORDEM)")),
+            QStringLiteral("13.33 13.33 13.34"));
         encontro(saida).liberar();
         ASSERT_TRUE(a->waitForFinished(60000));
         EXPECT_EQ(a->exitCode(), 0);
 
         const QString texto = teste::lerResposta(saida);
         EXPECT_TRUE(texto.startsWith(QStringLiteral("recusada"))) << texto.toStdString();
-        EXPECT_TRUE(texto.contains(QStringLiteral("O valor do documento PED01-70/03 mudou de 16,67 para 13,34")))
-            << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(recusa))) << texto.toStdString();
         EXPECT_FALSE(texto.contains(QStringLiteral("baixado com sucesso"))) << texto.toStdString();
-        EXPECT_EQ(valor(QStringLiteral("SELECT SITUACAO || ' ' || VALOR || ' ' || COALESCE(VALOR_RECEBIDO, 0) FROM "
-                                       "DUP_REC WHERE ORDEM = 73")),
-            QStringLiteral("A 13.34 0.00"));
+        EXPECT_FALSE(texto.contains(QStringLiteral("baixado(s) com sucesso"))) << texto.toStdString();
+        EXPECT_EQ(valor(QStringLiteral("SELECT LIST(SITUACAO || ' ' || VALOR || ' ' || COALESCE(VALOR_RECEBIDO, 0), "
+                                       "', ') FROM (SELECT * FROM DUP_REC ORDER BY ORDEM)")),
+            QStringLiteral("A 13.33 0.00, A 13.33 0.00, A 13.34 0.00"));
     }
 };
+
+constexpr auto kMudouABarra03 = "O valor do documento PED01-70/03 mudou de 16,67 para 13,34";
+// The batch names the first marked slip that changed.
+constexpr auto kMudouABarra02 = "O valor do documento PED01-70/02 mudou de 16,66 para 13,33";
 
 // The unit comes back while A has the screen open, before "Baixar" is pressed.
 TEST_F(BaixaComDevolucao, DevolucaoComATelaAbertaRecusaABaixa)
 {
-    medir("DISABLED_EstacaoAntesDeBaixar");
+    medir("DISABLED_EstacaoAntesDeBaixar", kMudouABarra03);
 }
 
 // The unit comes back while A's confirmation is on the screen: the unit of work finds the stored value.
 TEST_F(BaixaComDevolucao, DevolucaoNaConfirmacaoRecusaABaixa)
 {
-    medir("DISABLED_EstacaoNaConfirmacao");
+    medir("DISABLED_EstacaoNaConfirmacao", kMudouABarra03);
+}
+
+// The same for two slips settled together, 20,00 received of 33,33: before the batch was refused it settled them on
+// the values the return left (26,67), its balance 6,67 where the screen showed 13,33.
+TEST_F(BaixaComDevolucao, DevolucaoComALoteNaTelaRecusaABaixa)
+{
+    medir("DISABLED_EstacaoLoteAntesDeBaixar", kMudouABarra02);
+}
+
+TEST_F(BaixaComDevolucao, DevolucaoNaConfirmacaoDoLoteRecusaABaixa)
+{
+    medir("DISABLED_EstacaoLoteNaConfirmacao", kMudouABarra02);
 }
 
 TEST_F(BaixaComDevolucao, DISABLED_EstacaoAntesDeBaixar)
@@ -218,6 +263,16 @@ TEST_F(BaixaComDevolucao, DISABLED_EstacaoAntesDeBaixar)
 TEST_F(BaixaComDevolucao, DISABLED_EstacaoNaConfirmacao)
 {
     baixarNaTela(QStringLiteral("Confirma a baixa do documento ?"));
+}
+
+TEST_F(BaixaComDevolucao, DISABLED_EstacaoLoteAntesDeBaixar)
+{
+    baixarLoteNaTela({});
+}
+
+TEST_F(BaixaComDevolucao, DISABLED_EstacaoLoteNaConfirmacao)
+{
+    baixarLoteNaTela(QStringLiteral("Confirma a baixa do(s) documento(s) ?"));
 }
 
 } // namespace

@@ -150,6 +150,18 @@ TEST_F(BaixaMarcadasTest, RecusasNaoGravamNada)
     EXPECT_FALSE(Gera_Boleto_Fatura(p, QStringLiteral("30/03/2024")));
     EXPECT_EQ(mensagens().registros().size(), 2);
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Erro ! Escolha somente uma opção : Acréscimo ou Desconto!")));
+    // A negative discount is a surcharge no one typed as such (30,00 received as 33,00), and the reverse.
+    for (const auto& [campo, texto] : { std::pair { &AjusteMarcadas::percDesconto, "Desconto não pode ser negativo" },
+             std::pair { &AjusteMarcadas::valorAcrescimo, "Acréscimo não pode ser negativo" } }) {
+        SCOPED_TRACE(texto);
+        p = pedido({ 1, 3 });
+        p.ajuste.*campo = Decimal(-10);
+        mensagens().responder({ RespOK, RespOK });
+        EXPECT_FALSE(Baixa_Duplicatas_Marcadas(p));
+        EXPECT_FALSE(Gera_Boleto_Fatura(p, QStringLiteral("30/03/2024")));
+        EXPECT_EQ(mensagens().registros().last().texto, QString::fromUtf8(texto));
+        EXPECT_EQ(lista("SITUACAO"), QStringLiteral("A A A"));
+    }
     // A post-dated cheque over two clients.
     p = pedido({ 1, 2 });
     p.forma = QStringLiteral("02 - Carteira Cheq Pre");
@@ -178,6 +190,43 @@ TEST_F(BaixaMarcadasTest, RecusasNaoGravamNada)
     EXPECT_EQ(lista("SITUACAO"), QStringLiteral("A A Q"));
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM DUP_REC")), QStringLiteral("3"));
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM CHEQ_PRE")), QStringLiteral("0"));
+}
+
+// The screen loaded 10,00 and 20,00 (30,00 marked); meanwhile a return lowered the second to 15,00, an edit raised it
+// to 25,00, or it was deleted. F7 with 20,00 received and F5 are refused naming what changed, nothing written: settled
+// on the stored values the batch had left a balance of 5,00 where the screen showed 10,00, or of 15,00.
+TEST_F(BaixaMarcadasTest, MarcadaMudadaDesdeATelaRecusada)
+{
+    struct Caso {
+        const char* mudanca;
+        const char* recusa;
+    };
+    const Caso casos[] = {
+        { "UPDATE DUP_REC SET VALOR = 15 WHERE ORDEM = 2",
+            "O valor do documento P000002/01 mudou de 20,00 para 15,00" },
+        { "UPDATE DUP_REC SET VALOR = 25 WHERE ORDEM = 2",
+            "O valor do documento P000002/01 mudou de 20,00 para 25,00" },
+        { "DELETE FROM DUP_REC WHERE ORDEM = 2",
+            "Um dos documentos marcados foi excluído em outra estação depois que a tela o leu." },
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.mudanca);
+        executarSql({ "DELETE FROM DUP_REC" });
+        duplicata(1, "P000001/01", "10.00");
+        duplicata(2, "P000002/01", "20.00");
+        PedidoBaixaMarcadas p = pedido({ 1, 2 }, "20,00");
+        p.valoresNaTela = { Decimal(10), Decimal(20) };
+        executarSql({ c.mudanca });
+        const QString antes = lista("ORDEM || ':' || SITUACAO || ':' || VALOR");
+        mensagens().responder({ RespOK, RespOK });
+        EXPECT_FALSE(Baixa_Duplicatas_Marcadas(p));
+        EXPECT_FALSE(Gera_Boleto_Fatura(p, QStringLiteral("30/03/2024")));
+        ASSERT_EQ(mensagens().registros().size(), 2);
+        for (const auto& m : mensagens().registros())
+            EXPECT_TRUE(m.texto.startsWith(QString::fromUtf8(c.recusa))) << m.texto.toStdString();
+        EXPECT_EQ(lista("ORDEM || ':' || SITUACAO || ':' || VALOR"), antes);
+        mensagens().limpar();
+    }
 }
 
 // Several clients: what is marked is received whole, with no adjustment; the merge is not offered.

@@ -5,6 +5,7 @@
 #include "finance/receivables_payables/tests/PagarTeste.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/DadosCad.h"
+#include "shared/data/Transacao.h"
 #include "shared/mensagens/Dialogos.h"
 
 namespace pellurix {
@@ -229,6 +230,18 @@ TEST_F(BaixaPagarMarcadasTest, RecusasDoLote)
                      .baixadas);
     EXPECT_EQ(mensagens().registros().last().texto, QStringLiteral("Forma de pagamento () inválida."));
     EXPECT_EQ(retrato(), antes);
+    // A bank row of nothing paid is no debit of the account.
+    FormaPagamentoPagar debitoDeZero = formaMarcadas("05 - Débito Automático", "0");
+    debitoDeZero.contaBancaria = QStringLiteral("200");
+    debitoDeZero.documentoBancario = QStringLiteral("DEB0");
+    debitoDeZero.historico = QStringLiteral("FORNECEDORES");
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(Baixa_Duplicatas_Pagar_Marcadas(
+        pedidoMarcadas({ formaMarcadas("01 - Carteira Dinheiro", "1000"), debitoDeZero }))
+                     .baixadas);
+    EXPECT_TRUE(mensagens().registros().last().texto.startsWith(
+        QStringLiteral("O valor da forma de pagamento (05 - Débito Automático) é 0,00: nada sai do banco por ela.")));
+    EXPECT_EQ(retrato(), antes);
 
     executarSql(
         { "INSERT INTO FUNCIONA (CODIGO, NOME, SENHA, FILIAL, STATUS_USUARIO) VALUES (5, 'CAIXA', 'X', 1, 'N')" });
@@ -264,6 +277,10 @@ TEST_F(BaixaPagarMarcadasTest, NenhumPagamentoNegativo)
     descontoAcima.descontoValor = Decimal(1050);
     AjustePagarMarcadas percentualAcima;
     percentualAcima.descontoPercentual = Decimal(110);
+    AjustePagarMarcadas descontoNegativo;
+    descontoNegativo.descontoValor = Decimal(-10);
+    AjustePagarMarcadas acrescimoNegativo;
+    acrescimoNegativo.acrescimoPercentual = Decimal(-1);
     const QList<Caso> casos {
         { descontoAcima, { formaMarcadas("01 - Carteira Dinheiro", "-50") },
             "O desconto (1.050,00) é maior que o valor a pagar do documento (1.000,00).|Nenhum pagamento pode ser "
@@ -275,6 +292,9 @@ TEST_F(BaixaPagarMarcadasTest, NenhumPagamentoNegativo)
             { formaMarcadas("01 - Carteira Dinheiro", "1100"),
                 formaMarcadas("03 - Cheque de Cliente a Vista", "-100") },
             "O valor da forma de pagamento (03 - Cheque de Cliente a Vista) não pode ser negativo: -100,00." },
+        // A negative discount is a surcharge no one typed (1.000,00 paid as 1.010,00), and the reverse.
+        { descontoNegativo, { formaMarcadas("01 - Carteira Dinheiro", "1010") }, "Desconto não pode ser negativo" },
+        { acrescimoNegativo, { formaMarcadas("01 - Carteira Dinheiro", "990") }, "Acréscimo não pode ser negativo" },
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.texto);
@@ -289,6 +309,28 @@ TEST_F(BaixaPagarMarcadasTest, NenhumPagamentoNegativo)
 
 // One issued cheque of 1.000,00 paying three payables is one debit, linked from each payable's form row; cancelling
 // one payable leaves the others' share of it, cancelling them all removes it.
+// The second of the three is edited to 150,00 on another workstation while the question is on the screen: the batch
+// worked out for 1.000,00 is refused naming the change, none settled.
+TEST_F(BaixaPagarMarcadasTest, ValorMudadoEmOutraEstacaoNaPerguntaRecusado)
+{
+    const QString antes = retrato();
+    std::optional<UnidadeDeTrabalho> outra;
+    trocarMensagens(std::make_unique<teste::MensagensComOutraEstacao>(
+        QStringLiteral("Confirma a baixa das duplicatas marcadas ?"), [&] {
+            outra.emplace();
+            Executa_SQL_Comando(QStringLiteral("UPDATE DUP_PAG SET VALOR = 150 WHERE CHAVE_DUP_PAG = 2"), *outra);
+            outra->commit();
+        }));
+    mensagens().responder({ RespSim, RespOK });
+    EXPECT_FALSE(
+        Baixa_Duplicatas_Pagar_Marcadas(pedidoMarcadas({ formaMarcadas("01 - Carteira Dinheiro", "1000") })).baixadas);
+    EXPECT_TRUE(mensagens().registros().last().texto.contains(
+        QStringLiteral("O valor da duplicata NF2 mudou de 200,00 para 150,00 em outra estação.")))
+        << mensagens().registros().last().texto.toStdString();
+    executarSql({ "UPDATE DUP_PAG SET VALOR = 200 WHERE CHAVE_DUP_PAG = 2" });
+    EXPECT_EQ(retrato(), antes);
+}
+
 TEST_F(BaixaPagarMarcadasTest, UmChequeParaTresDuplicatas)
 {
     const QString antes = retrato();

@@ -2,6 +2,7 @@
 
 #include "finance/receivables_payables/DupPagar.h"
 #include "finance/receivables_payables/tests/PagarTeste.h"
+#include "shared/data/Transacao.h"
 
 namespace pellurix {
 namespace {
@@ -148,6 +149,28 @@ TEST_F(BaixaPagarTest, ConferenciasAntesDeGravar)
 // Nothing is paid negative: a payable of 100,00 with a discount of 150,00 and -50,00 in cash was stored as paid
 // -50,00 ("A duplicata foi baixada com sucesso."). A discount above the value and its surcharges, and a form of a
 // negative amount, are refused, each in its box; a discount up to what is owed still settles.
+// The payable of 150,00 is edited to 120,00 on another workstation while the question is on the screen: the payment
+// worked out for 150,00 is refused naming the change, nothing stored (it paid 150,00 for a payable of 120,00).
+TEST_F(BaixaPagarTest, ValorMudadoEmOutraEstacaoNaPerguntaRecusado)
+{
+    duplicataPagar(1, "NF1", "150.00");
+    std::optional<UnidadeDeTrabalho> outra;
+    trocarMensagens(
+        std::make_unique<teste::MensagensComOutraEstacao>(QStringLiteral("Confirma a baixa da duplicata?"), [&] {
+            outra.emplace();
+            Executa_SQL_Comando(QStringLiteral("UPDATE DUP_PAG SET VALOR = 120 WHERE CHAVE_DUP_PAG = 1"), *outra);
+            outra->commit();
+        }));
+    mensagens().responder({ RespSim, RespOK });
+    EXPECT_FALSE(Baixa_Duplicata_Pagar(pedidoPagar(1, { formaPagar("01 - Carteira Dinheiro", "150") })).dados);
+    EXPECT_EQ(mensagens().registros().last().texto,
+        QStringLiteral("O valor da duplicata NF1 mudou de 150,00 para 120,00 em outra estação.|Nada foi baixado: "
+                       "consulte a duplicata de novo."));
+    EXPECT_EQ(
+        colunaPagar(1, "SITUACAO || ':' || VALOR || ':' || COALESCE(VALOR_PAGO, 0)"), QStringLiteral("A:120.00:0.00"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM DUP_PAG_TIPO_PGTO")), QStringLiteral("0"));
+}
+
 TEST_F(BaixaPagarTest, NenhumPagamentoNegativo)
 {
     duplicataPagar(1, "NF1", "100.00");
@@ -169,6 +192,11 @@ TEST_F(BaixaPagarTest, NenhumPagamentoNegativo)
         { "0", "0", { formaPagar("01 - Carteira Dinheiro", "150"), formaPagar("06 - PIX", "-50") },
             "ERRO VALOR FORMA DE PAGAMENTO",
             "O valor da forma de pagamento (06 - PIX) não pode ser negativo: -50,00." },
+        // A negative discount is a surcharge no one typed (100,00 paid as 110,00), and the reverse.
+        { "0", "-10", { formaPagar("01 - Carteira Dinheiro", "110") }, "ERRO DESCONTO",
+            "Desconto não pode ser negativo" },
+        { "-10", "0", { formaPagar("01 - Carteira Dinheiro", "90") }, "ERRO ACRÉSCIMO",
+            "Acréscimo não pode ser negativo" },
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.texto);

@@ -15,6 +15,9 @@ QList<ParEncontro> encontrosDoPasseio()
         { QStringLiteral("receber.baixar"),
             QStringLiteral("troca.devolucao") }, // a settlement and a return of its sale
         { QStringLiteral("receber.baixar"), QStringLiteral("venda.alterar") },
+        // receivables settled together, or by the bank's return file, and a return of a sale they are of
+        { QStringLiteral("receber.baixar_lote"), QStringLiteral("troca.devolucao") },
+        { QStringLiteral("receber.retorno"), QStringLiteral("troca.devolucao") },
         { QStringLiteral("nfse.enviar"), QStringLiteral("nfse.enviar") }, // two sends of one NFS-e document
         { QStringLiteral("nfse.corrigir"), QStringLiteral("nfse.enviar") }, // a correction and a send of one document
         { QStringLiteral("nfse.emitir"), QStringLiteral("os.reabrir") }, // an order billed while it is reopened

@@ -96,8 +96,11 @@ std::optional<mes::OcorrenciaTitulo> boletoImpressoAntes(ContextoPasso& c, const
     t.linha = 0;
     t.controleParticipante = textoDoCampo(q, 0).trimmed();
     t.numeroDocumento = t.controleParticipante.left(10);
-    t.nossoNumero = textoDoCampo(q, 1).trimmed().right(11).rightJustified(11, QLatin1Char('0'));
-    t.digitoNossoNumero = QStringLiteral("0");
+    // The print stored the nosso número without its zeros, its check digit after the hyphen ("90001-0").
+    const QString impresso = textoDoCampo(q, 1).trimmed();
+    t.nossoNumero = impresso.section(QLatin1Char('-'), 0, 0).right(11).rightJustified(11, QLatin1Char('0'));
+    t.digitoNossoNumero
+        = impresso.contains(QLatin1Char('-')) ? impresso.section(QLatin1Char('-'), 1, 1).left(1) : QStringLiteral("0");
     t.vencimento = q.value(2).toDate().toString(QStringLiteral("ddMMyy"));
     t.valor = decimalDoCampo(q, 3);
     return mes::OcorrenciaTitulo { t, true, std::nullopt };
@@ -129,9 +132,20 @@ Desfecho retornoDoBanco(ContextoPasso& c)
     if (!pastaRemessaInstalada())
         return Desfecho::falhou(QStringLiteral("pasta Remessa da instalação não criada"));
     const QString banco = c.escolher(bancosDeBoleto());
-    QList<LinhaBoleto> linhas = mes::Linhas_Boleto_Dos_Receber(marcarParaBoletos(c), banco);
+    const QList<qint64> marcadas = marcarParaBoletos(c);
+    QList<LinhaBoleto> linhas = mes::Linhas_Boleto_Dos_Receber(marcadas, banco);
     if (linhas.isEmpty())
         return Desfecho::semAlvo(QStringLiteral("nenhuma duplicata a receber em aberto a vencer"));
+    // The sale of the first slip of a sale, which a return may lower before the file is read: the step's target.
+    for (const qint64 ordem : marcadas) {
+        const int venda
+            = Consulta_Valor_SQL(QStringLiteral("SELECT CHAVE_TABELA_VENDA FROM DUP_REC WHERE ORDEM = ?"), { ordem })
+                  .toInt();
+        if (venda > 0) {
+            c.marcarAlvo(QStringLiteral("venda"), venda);
+            break;
+        }
+    }
     Prepara_Linhas_Boleto(banco, linhas);
     PedidoRemessa pedido;
     pedido.banco = banco;
@@ -146,8 +160,10 @@ Desfecho retornoDoBanco(ContextoPasso& c)
         return Desfecho::falhou(
             QStringLiteral("o banco %1 não leu a remessa %2: %3").arg(banco, remessa.caminho, lida.erro));
     RespostaDoBanco resposta = responderRemessa(c, lida, remessa.numeroRemessa);
+    std::optional<mes::OcorrenciaTitulo> antigo;
     if (banco == QLatin1String("237") && c.moeda(40)) {
-        if (const auto antigo = boletoImpressoAntes(c, lida)) {
+        antigo = boletoImpressoAntes(c, lida);
+        if (antigo) {
             resposta.retorno.ocorrencias << *antigo;
             ++resposta.pagos;
         }
@@ -169,6 +185,16 @@ Desfecho retornoDoBanco(ContextoPasso& c)
                              .arg(resposta.pagos);
     if (!baixa.concluida)
         return Desfecho::recusado(oQue + QStringLiteral(": retorno não baixado: ") + c.ultimaCaixa());
+    // The slip an earlier version printed is the shop's own: its receivable is found, whatever else became of it.
+    if (antigo) {
+        for (const retorno::PagoNaoBaixado& p : baixa.naoBaixados) {
+            if (p.linha.numeroDocumento.trimmed() == antigo->titulo.controleParticipante
+                && (p.motivo == retorno::MotivoNaoBaixado::NaoEncontrado
+                    || p.motivo == retorno::MotivoNaoBaixado::OutroPortador))
+                return Desfecho::falhou(oQue + QStringLiteral(": o boleto impresso antes da atualização não baixou: ")
+                    + retorno::Descreve_Pago_Nao_Baixado(p));
+        }
+    }
     return Desfecho::feito(oQue
         + QStringLiteral(": %1 baixada(s), %2 paga(s) sem baixa").arg(baixa.baixadas).arg(baixa.naoBaixados.size()));
 }

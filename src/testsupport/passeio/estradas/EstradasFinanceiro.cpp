@@ -203,6 +203,18 @@ Desfecho baixarLote(ContextoPasso& c)
     std::sort(marcadas.begin(), marcadas.end());
     PedidoBaixaMarcadas p;
     p.ordens = marcadas;
+    // The values the screen loads, and the sale of the first of a live sale, which a return may lower meanwhile: the
+    // step's target.
+    for (const qint64 ordem : std::as_const(marcadas))
+        p.valoresNaTela << somaDe(
+            QStringLiteral("DUP_REC"), QStringLiteral("VALOR"), QStringLiteral("ORDEM"), { ordem });
+    const QList<qint64> vendas
+        = chaves(QStringLiteral("SELECT D.CHAVE_TABELA_VENDA FROM DUP_REC D WHERE D.ORDEM IN (%1)")
+                     .arg(QStringList(marcadas.size(), QStringLiteral("?")).join(QLatin1Char(',')))
+                + kDeVendaViva + QStringLiteral(" ORDER BY D.ORDEM"),
+            QVariantList(marcadas.cbegin(), marcadas.cend()));
+    if (!vendas.isEmpty())
+        c.marcarAlvo(QStringLiteral("venda"), int(vendas.first()));
     const Decimal total = somaDe(QStringLiteral("DUP_REC"), QStringLiteral("VALOR"), QStringLiteral("ORDEM"), marcadas);
     const int ajuste = c.sortear(1, 100);
     if (ajuste <= (credito ? 35 : 10))

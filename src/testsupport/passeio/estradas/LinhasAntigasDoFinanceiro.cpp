@@ -22,7 +22,8 @@ constexpr auto kBoletoImpresso = "ANT-BL/1";
 constexpr auto kParcial = "P000123/01";
 constexpr auto kInicioDoSaldo = "DIF0123";
 constexpr auto kSaldo = "DIF0123/02";
-constexpr auto kNossoNumeroImpresso = "00000090001";
+// As the print stored it: without its zeros, the check digit after the hyphen.
+constexpr auto kNossoNumeroImpresso = "90001-0";
 
 struct Dia {
     QDate data;

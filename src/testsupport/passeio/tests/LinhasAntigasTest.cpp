@@ -72,7 +72,7 @@ TEST_P(LinhasAntigas, SaoAsDasVersoesAnterioresESatisfazemAsVerdades)
         reais(decimal(valor(QStringLiteral("SELECT VALOR FROM DUP_REC WHERE NUMERO_DUPLIC = 'DIF0123/02'")))), "80.00");
     EXPECT_EQ(texto(valor(QStringLiteral("SELECT NOSSO_NUMERO || ' ' || CODIGO_PORTADOR FROM DUP_REC WHERE "
                                          "NUMERO_DUPLIC = 'ANT-BL/1'"))),
-        "00000090001 999");
+        "90001-0 999");
 
     EXPECT_EQ(verdadesQuebradas(diaZero).join(u'\n').toStdString(), "");
 }

@@ -92,6 +92,22 @@ TEST_F(TelasPagar, DialogoCanceladoNaoGrava)
     EXPECT_EQ(retrato(), antes);
 }
 
+// The surcharge and discount of both payable settlements take no minus: typed, it is discarded (a discount of -10,00
+// paid 110,00 for 100,00).
+TEST_F(TelasPagar, AjustesSemSinalNasDuasTelas)
+{
+    duplicataPagar(1, "NF1", "100.00");
+    TF_DupPagarBaixa uma(1);
+    TF_DupPagarBaixarMarcadas marcadas({ 1 }, Decimal(100));
+    for (QLineEdit* campo : { uma.C_Acrescimos, uma.C_Descontos, marcadas.C_Acres_Valor, marcadas.C_Acres_Percent,
+             marcadas.C_Desc_Valor, marcadas.C_Desc_Percent }) {
+        SCOPED_TRACE(campo->objectName().toStdString());
+        campo->clear();
+        QTest::keyClicks(campo, QStringLiteral("-10.5"));
+        EXPECT_EQ(campo->text(), QStringLiteral("10,5"));
+    }
+}
+
 // F8 marks and unmarks in the consultation, the panel follows; a settled row is refused.
 TEST_F(TelasPagar, ConsultaMarcaComF8)
 {

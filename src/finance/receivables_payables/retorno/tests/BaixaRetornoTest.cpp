@@ -4,6 +4,7 @@
 #include "finance/receivables_payables/boletos/CodigosBoleto.h"
 #include "finance/receivables_payables/retorno/RelatorioRetorno.h"
 #include "finance/receivables_payables/retorno/tests/RetornoTeste.h"
+#include "shared/data/Transacao.h"
 #include "shared/sistema/AndamentoTarefa.h"
 #include "shared/sistema/EscolhaArquivo.h"
 
@@ -421,7 +422,7 @@ TEST_F(BaixaRetorno, CadaBancoAchaADuplicataComoARemessaEscreveu)
 // once their zeros go. A slip pays only a receivable billed to its own bank, by either key: JOAO's Bradesco
 // receivable split (its slip stays payable at the bank), the Bradesco return paying that slip leaves MARIA's Safra
 // receivable of the same number open and lists the slip; a document number only a Safra receivable holds settles
-// nothing from a Bradesco file either. The Safra return of her slip settles hers.
+// nothing from a Bradesco file either, listed as billed to that bank. The Safra return of her slip settles hers.
 TEST_F(BaixaRetorno, BoletaDeUmBancoSoBaixaDuplicataDoBanco)
 {
     ConfiguracaoBoleto bradesco;
@@ -473,7 +474,8 @@ TEST_F(BaixaRetorno, BoletaDeUmBancoSoBaixaDuplicataDoBanco)
     EXPECT_EQ(naoBaixados,
         QStringList(
             { QStringLiteral("Linha 2: P000006/01, nosso nº 00000000006-0, R$ 100,00 - documento não encontrado"),
-                QStringLiteral("Linha 3: NP9/01, nosso nº 00000900009-1, R$ 25,00 - documento não encontrado") }));
+                QStringLiteral("Linha 3: NP9/01, nosso nº 00000900009-1, R$ 25,00 - documento NP9/01 cobrado pelo "
+                               "portador 422, não por este banco") }));
     EXPECT_EQ(valor(QStringLiteral("SELECT LIST(NUMERO_DUPLIC || ':' || SITUACAO, ' ') FROM (SELECT * FROM DUP_REC "
                                    "WHERE ORDEM > 5 ORDER BY ORDEM)")),
         QStringLiteral("P000007/01:A NP9/01:A P000006/01/01:A P000006/01/02:A"));
@@ -520,6 +522,32 @@ TEST_F(BaixaRetorno, BoletoImpressoAntesDoPortadorBaixa)
     ASSERT_EQ(dois.naoBaixados.size(), 1);
     EXPECT_EQ(retorno::Descreve_Pago_Nao_Baixado(dois.naoBaixados.first()),
         QStringLiteral("Linha 2: ANT-BL/1, nosso nº 00000090001-0, R$ 150,37 - mais de um documento com este número"));
+}
+
+// A slip liquidated with nothing paid, its rebate the whole value: the receivable is settled by the rebate and no
+// credit of 0,00 goes into the bank's ledger (one went in, named by the receivable); the other slip's credit is booked.
+TEST_F(BaixaRetorno, LiquidadaSemValorPagoNaoLancaCreditoDeZero)
+{
+    BoletaRetorno abatida { QStringLiteral("06"), QStringLiteral("P000103/01"), QStringLiteral("103"),
+        QStringLiteral("0"), 0 };
+    abatida.abatimento = 2000;
+    const QString caminho = gravado({ teste::cabecalho237(),
+        teste::detalhe237(
+            { QStringLiteral("06"), QStringLiteral("P000102/01"), QStringLiteral("102"), QStringLiteral("3"), 5000 }),
+        teste::detalhe237(abatida), teste::trailer237({}) });
+    const retorno::ResultadoBaixaRetorno r = processa(caminho, { RespSim, RespOK });
+    EXPECT_EQ(r.baixadas, 2);
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT LIST(NUMERO_DUPLIC || ':' || SITUACAO || ':' || VALOR_RECEBIDO || ':' || "
+                             "DESCONTOS || ':' || COALESCE(NUMERO_LCTO_BANC, 0), ' ') FROM (SELECT * FROM DUP_REC "
+                             "WHERE ORDEM IN (2, 3) ORDER BY ORDEM)")),
+        QStringLiteral("P000102/01:Q:50.00:0.00:") + valor(QStringLiteral("SELECT MIN(CHAVE_MOV_BANC) FROM MOV_BANC"))
+            + QStringLiteral(" P000103/01:Q:0.00:20.00:0"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) || ':' || SUM(VALOR) FROM MOV_BANC")), QStringLiteral("1:50.00"));
+    // Read again, the file settles nothing twice.
+    const retorno::ResultadoBaixaRetorno deNovo = processa(caminho, { RespSim, RespOK });
+    EXPECT_EQ(deNovo.baixadas, 0);
+    EXPECT_EQ(deNovo.jaBaixadas, 2);
 }
 
 // Paid below the receivable's value, discount and rebate counted: settled as a partial payment by hand is, a
@@ -657,6 +685,40 @@ TEST_F(BaixaRetorno, FimDeArquivoDataRuimEVendaQuitada)
     EXPECT_EQ(valor(QStringLiteral("SELECT LIST(CHAVE_TABELA || STATUS || COALESCE(DATA_QUITACAO, '-'), ' ') FROM "
                                    "(SELECT * FROM VEN_BASIC ORDER BY CHAVE_TABELA)")),
         QStringLiteral("97Q2024-03-07 98A-"));
+}
+
+// The file pays P000102/01 (50,00) and P000103/01 (20,00); once the first is settled, before the second is, another
+// workstation's return of its sale lowers P000103/01 to 15,00 and commits. The second is settled on the value stored:
+// the 20,00 the bank paid is 15,00 and 5,00 of interest (settled on the value read, 20,00 received stood against a
+// receivable of 15,00, 5,00 that no row accounted for).
+TEST_F(BaixaRetorno, DuplicataBaixadaPorDevolucaoDuranteABaixa)
+{
+    std::optional<UnidadeDeTrabalho> devolucao;
+    definirJanelaAndamento({ [](const QString&, int) {},
+        [&](const QString&, int posicao) {
+            if (posicao != 1 || devolucao)
+                return;
+            devolucao.emplace();
+            Executa_SQL_Comando(QStringLiteral("UPDATE DUP_REC SET VALOR = (VALOR - 5) WHERE ORDEM = 3"), *devolucao);
+            devolucao->commit();
+        },
+        {}, {} });
+    const retorno::ResultadoBaixaRetorno r
+        = processa(gravado({ teste::cabecalho237(),
+                       teste::detalhe237({ QStringLiteral("06"), QStringLiteral("P000102/01"), QStringLiteral("102"),
+                           QStringLiteral("3"), 5000 }),
+                       teste::detalhe237({ QStringLiteral("06"), QStringLiteral("P000103/01"), QStringLiteral("103"),
+                           QStringLiteral("0"), 2000 }),
+                       teste::trailer237({}) }),
+            { RespSim, RespOK });
+    definirJanelaAndamento({});
+    ASSERT_TRUE(devolucao);
+    EXPECT_EQ(r.baixadas, 2);
+    EXPECT_EQ(valor(QStringLiteral("SELECT LIST(NUMERO_DUPLIC || ':' || SITUACAO || ':' || VALOR || ':' || "
+                                   "VALOR_RECEBIDO || ':' || ACRESCIMOS, ' ') FROM (SELECT * FROM DUP_REC WHERE ORDEM "
+                                   "IN (2, 3) ORDER BY ORDEM)")),
+        QStringLiteral("P000102/01:Q:50.00:50.00:0.00 P000103/01:Q:15.00:20.00:5.00"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) || ':' || SUM(VALOR) FROM MOV_BANC")), QStringLiteral("2:70.00"));
 }
 
 // The run shows the progress window over its paid slips, moved on to the end and closed; the credits take their
