@@ -204,8 +204,10 @@ bool Consulta_NFCe_Pela_Chave(const QString& chaveAcesso, int chaveVenda, QStrin
                     }
                     achou = false;
                     if (mostrar)
-                        ExibeMsg(QStringLiteral("O arquivo: ") + pasta + QLatin1Char('\\') + chave
-                                + QStringLiteral("-NFCE.xml de NFC foi criado com sucesso!"),
+                        ExibeMsg(QStringLiteral("O arquivo: ")
+                                + plataforma::caminhoExibido(
+                                    pasta + QLatin1Char('\\') + chave + QStringLiteral("-NFCE.xml"))
+                                + QStringLiteral(" de NFC foi criado com sucesso!"),
                             QStringLiteral("Recriar XML de NFC-e"), MsgInformacao);
                     break;
                 }

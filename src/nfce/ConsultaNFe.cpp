@@ -49,7 +49,7 @@ bool Consulta_NFe_Pela_Chave(QStringList& memo, int chaveVenda, const QString&, 
     if (!QDir(plataforma::caminhoLocal(pasta)).exists()) {
         ExibeMsg(QStringLiteral("Não será possível fazer a consulta pela CHAVE da NF, pois o sistema não conseguiu "
                                 "encontrar o local de destino \"")
-                + pasta + QStringLiteral("\"do XML Destinatário MSG-30052016223351||"),
+                + plataforma::caminhoExibido(pasta) + QStringLiteral("\"do XML Destinatário MSG-30052016223351||"),
             kTituloChave, MsgErro);
         return false;
     }

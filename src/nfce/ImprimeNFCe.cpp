@@ -128,7 +128,8 @@ QString Imprime_NFCe(int chaveNFCe, int codigoCliente)
             == RespNao)
         return {};
     if (!QFile::exists(plataforma::caminhoLocal(caminho))) {
-        ExibeMsg(QStringLiteral("Não foi encontrado o arquivo XML da NFC-e no caminho esperado abaixo:||") + caminho
+        ExibeMsg(QStringLiteral("Não foi encontrado o arquivo XML da NFC-e no caminho esperado abaixo:||")
+                + plataforma::caminhoExibido(caminho)
                 + QStringLiteral(
                     "||Verifique as permissões de gravação na pasta do caminho acima.|Pode ser também que "
                     "houve uma instabilidade da SEFAZ na hora de baixar o arquivo, ou que um anti-vírus ou "

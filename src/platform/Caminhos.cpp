@@ -270,6 +270,11 @@ QString caminhoLocal(const QString& caminho)
     return resolverSemCaixa(pastaInstalacao(), texto);
 }
 
+QString caminhoExibido(const QString& caminho)
+{
+    return caminho.isEmpty() ? caminho : QDir::toNativeSeparators(caminhoLocal(caminho));
+}
+
 void definirRaizWindows(const QString& raiz)
 {
     raizDefinida() = raiz;

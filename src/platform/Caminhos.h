@@ -15,6 +15,10 @@ namespace pellurix::plataforma {
 // On Windows, without a root set by definirRaizWindows or the environment, drive paths stay as they are.
 QString caminhoLocal(const QString& caminho);
 
+// The path as a message shows it to the user: the file it names (as caminhoLocal maps it), written with the separators
+// of the user's system, never half one way and half the other.
+QString caminhoExibido(const QString& caminho);
+
 void definirRaizWindows(const QString& raiz);
 // The folder that stands for the machine's drives ("C:\" is <raiz>/C); empty on Windows without a root.
 QString raizWindows();

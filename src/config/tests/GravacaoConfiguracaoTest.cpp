@@ -181,7 +181,12 @@ TEST_F(GravacaoConfiguracao, TextoAcimaDeMilCaracteresERecusadoEORestoSegue)
     const ResultadoGravacao r = Grava_Configuracao(tela, {});
     EXPECT_TRUE(r.gravado);
     ASSERT_EQ(mensagens().registros().size(), 1);
-    EXPECT_EQ(mensagens().registros()[0].titulo, QStringLiteral("ERRO FUNCAO ConfigGrava()"));
+    // Said in the user's words with the code support finds it by; the routine goes to the log, not to the box.
+    const auto& caixa = mensagens().registros()[0];
+    EXPECT_EQ(caixa.titulo, QStringLiteral("ERRO GRAVANDO CONFIGURAÇÃO"));
+    EXPECT_TRUE(caixa.texto.contains(QStringLiteral("limitado a 1000 caracteres"))) << caixa.texto.toStdString();
+    EXPECT_TRUE(caixa.texto.contains(QStringLiteral("MSG-29032016184339"))) << caixa.texto.toStdString();
+    EXPECT_FALSE(caixa.texto.contains(QStringLiteral("ConfigGrava"))) << caixa.texto.toStdString();
     EXPECT_EQ(armazenado(QStringLiteral("GERAL-TESTE_CON_TERMOS"), 1), QString());
     // The keys after it, and the later blocks, are written.
     EXPECT_EQ(armazenado(QStringLiteral("GERAL-TESTE_CON_INTER_PING"), 1), QStringLiteral("45"));

@@ -11,7 +11,6 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QDir>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -262,7 +261,7 @@ void TF_NFc000_Gerenciador::aoMudarLinha()
     lblRecibo->setText(d.recibo);
     // The folder of a file found as this machine names it (the stored form uses "\\" whatever the system); without
     // one the line says what is pending.
-    lblPasta->setText(d.caminho.isEmpty() ? d.pasta : QDir::toNativeSeparators(plataforma::caminhoLocal(d.pasta)));
+    lblPasta->setText(d.caminho.isEmpty() ? d.pasta : plataforma::caminhoExibido(d.pasta));
     lblArquivo->setText(d.arquivo);
     lblStatus->setText(d.linhaStatus);
     lblMotivo->setText(d.motivo);

@@ -674,8 +674,9 @@ TEST_F(FluxoNFCeTeste, LoteEnviadoGuardadoRecriaXmlPerdido)
     mensagens().responder({ RespOK, RespOK });
     QString resposta;
     Consulta_NFCe_Pela_Chave(n.chave, nfc, resposta, QStringLiteral("100"), true);
-    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("-NFCE.xml de NFC foi criado com sucesso!")));
     QFile f(arquivoXml(n.chave));
+    EXPECT_TRUE(
+        mensagens().exibiu(QDir::toNativeSeparators(f.fileName()) + QStringLiteral(" de NFC foi criado com sucesso!")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
     const QByteArray xml = f.readAll();
     for (const char* serie : { "PL_009_V4/procNFe_v4.00.xsd", "PL_010/procNFe_v4.00.xsd" })

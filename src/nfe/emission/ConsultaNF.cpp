@@ -39,9 +39,9 @@ QString Consulta_PeloNr_Recibo(HospedeEmissaoNFe& hospede)
         hospede.andamento(t("- Concluída a consulta do recibo da NF"), QStringLiteral("31102015094416"));
         return {};
     }
-    ExibeMsg(t("Não fará a consulta da NF pelo NR_RECIBO [So Faz_a_Consulta_Recibo()] pois este NR está em branco.|"
-               "MSG-05022016183159 Talvez seja um erro de lógica no sistema.|"),
-        t("ERRO VARIÁVEL Lb_NR_RECIBO_DE_ENVIO.Caption"), 3);
+    ExibeErroSuporte(t("Não será feita a consulta da NF pelo número do recibo de envio, pois este número está em "
+                       "branco.|Talvez seja um erro de lógica no sistema."),
+        QStringLiteral("MSG-05022016183159"), QStringLiteral("Faz_a_Consulta_Recibo"), t("ERRO RECIBO DE ENVIO"), 3);
     return {};
 }
 

@@ -316,7 +316,7 @@ void Envia_Pacote_Contador(const PedidoEntrega& pedido, const std::vector<Arquiv
     }
     ExibeMsg(QStringLiteral("Os arquivos XML referentes as notas fiscais e cupons no período informado, foram salvos "
                             "na pasta: ")
-            + pastas.enviados + QStringLiteral("||") + copiasTexto,
+            + plataforma::caminhoExibido(pastas.enviados) + QStringLiteral("||") + copiasTexto,
         kTituloEnvio, MsgInformacao);
     static const char* const kAssuntos[] = { "Arquivos XMLs das NFe´s, NFCe´s e NFSe´s em anexo. - Empresa ",
         "Arquivos XMLs das NFe´s em anexo. - Empresa ", "Arquivos XMLs das NFCe´s em anexo. - Empresa ",

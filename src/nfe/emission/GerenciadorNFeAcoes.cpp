@@ -456,7 +456,7 @@ ResultadoConsultaGerenciador Consulta_NFe_Pela_Chave(LinhaGerenciadorNF& linha, 
         ExibeMsg(
             t("Não será possível fazer a consulta pela CHAVE da NF, pois o sistema não conseguiu encontrar o local "
               "de destino \"")
-                + pasta + t("\"do XML Destinatário MSG-30052016223351||"),
+                + plataforma::caminhoExibido(pasta) + t("\"do XML Destinatário MSG-30052016223351||"),
             titulo, MsgErro);
         return r;
     }

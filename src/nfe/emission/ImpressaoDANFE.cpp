@@ -254,8 +254,8 @@ QString Imprime_NF(const QString& chaveTabela, qint64 codigoCliente, const Polit
     }
     const QString pasta = pastasFiscais().sPastaXmlNFe;
     if (ExibeMsg(t("Não é possível imprimir o DANFE da NF, pois não foi encontrado o arquivo:|") + kAspas + chaveAcesso
-                + QStringLiteral("-nfe.xml") + kAspas + QStringLiteral("|na pasta:|") + kAspas + pasta + kAspas
-                + QStringLiteral("|MSG-30012016182556 ||")
+                + QStringLiteral("-nfe.xml") + kAspas + QStringLiteral("|na pasta:|") + kAspas
+                + plataforma::caminhoExibido(pasta) + kAspas + QStringLiteral("|MSG-30012016182556 ||")
                 + t("Talvez esta NF não tenha sido enviada ainda, veja o STATUS da mesma e se necessário tente "
                     "ATUALIZA-LA "
                     "para retirar as PENDÊNCIAS para que o XML da mesma seja re-criado para em seguida você poder "
@@ -421,11 +421,13 @@ bool Imprimir_EnviarDFX(TelaDANFE& tela, const QString& acao)
         }
         if (erro.isEmpty()) {
             ExibeMsg(t("Nenhum e-mail foi enviado. Os arquivos XML e PDF da NF foram reunidos em:||")
-                    + QDir::toNativeSeparators(zip) + t("||Envie este arquivo ao seu cliente pelo meio que preferir."),
+                    + plataforma::caminhoExibido(zip)
+                    + t("||Envie este arquivo ao seu cliente pelo meio que preferir."),
                 QStringLiteral("ENVIAR COMO LINK"), 2);
             return true;
         }
-        ExibeMsg(QStringLiteral("Erro ao gerar o arquivo ") + zip + QStringLiteral(":||") + erro,
+        ExibeMsg(
+            QStringLiteral("Erro ao gerar o arquivo ") + plataforma::caminhoExibido(zip) + QStringLiteral(":||") + erro,
             QStringLiteral("ERRO ENVIAR EMAIL DE NF"), 3);
         return false;
     }

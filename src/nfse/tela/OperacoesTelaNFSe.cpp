@@ -229,7 +229,8 @@ QString OperacoesTelaNFSe::arquivoXml()
             + identificador + QStringLiteral("-nfse.xml")
         : identificador;
     if (identificador.isEmpty() || !QFileInfo::exists(plataforma::caminhoLocal(arquivo))) {
-        ExibeMsg(QStringLiteral("O Arquivo XML da NFS-e não foi encontrado no caminho esperado:||") + arquivo
+        ExibeMsg(QStringLiteral("O Arquivo XML da NFS-e não foi encontrado no caminho esperado:||")
+                + plataforma::caminhoExibido(arquivo)
                 + QStringLiteral("||Use o botão CONSULTAR no gerenciador. Caso não resolva, verifique se os diretórios "
                                  "do sistema estão corretos e caso estejam, faça o download manual do XML via portal e "
                                  "coloque no diretório indicado acima.||")
@@ -251,7 +252,8 @@ void OperacoesTelaNFSe::Imprime_Ou_Envia_NFSe(
     dfe::nfse::TDfxNFSeX componente;
     prepara(componente, nullptr);
     if (!componente.Notas().LoadFromFile(plataforma::caminhoLocal(arquivo), false) || componente.Notas().Count() == 0) {
-        ExibeMsg(QStringLiteral("O Arquivo XML da NFS-e não pôde ser lido:||") + arquivo, kTituloImprimirNFSe, MsgAviso);
+        ExibeMsg(QStringLiteral("O Arquivo XML da NFS-e não pôde ser lido:||") + plataforma::caminhoExibido(arquivo),
+            kTituloImprimirNFSe, MsgAviso);
         return;
     }
     bool imprimir = false;
@@ -322,7 +324,8 @@ void OperacoesTelaNFSe::imprimeRemoto(dfe::printing::TDfxNFSeXDANFSeClass& danfs
         if (!QFileInfo::exists(plataforma::caminhoLocal(arquivo))) {
             ExibeMsg(QStringLiteral("Não foi possível upload da impressão remota.||MSG-30102023172606"),
                 kTituloImpressaoRemotaNFSe, MsgAviso, 16, {}, {}, {}, {}, QStringLiteral("Arial"),
-                detalhe + QStringLiteral("Sistema não encontrou o arquivo no caminho: ") + arquivo);
+                detalhe + QStringLiteral("Sistema não encontrou o arquivo no caminho: ")
+                    + plataforma::caminhoExibido(arquivo));
             return;
         }
         const QString cnpj = Le_Config_Filial(QStringLiteral("TXT"), QStringLiteral("EMPRESA-CGC"), QString::number(sessao().iCodigoFilial))

@@ -34,6 +34,26 @@ TEST_F(Caminhos, UnidadeSobARaizERelativoNaInstalacao)
         caminhoLocal(pasta() + QStringLiteral("LogPellu\\Diversos\\")), pasta(QStringLiteral("LogPellu/Diversos/")));
 }
 
+// The path a message shows is the file the program reaches, in the system's own separators: the installation's
+// folder as the system gives it, followed by the parts the system's texts write the Windows way, is never shown half
+// one way and half the other.
+TEST_F(Caminhos, CaminhoExibidoComAsBarrasDoSistema)
+{
+    const QString nfse = pasta() + QStringLiteral("NFSe\\Log20\\XmlDestinatario_Filial01\\123-nfse.xml");
+    const struct {
+        QString texto;
+        QString exibido;
+    } casos[] {
+        { nfse, pasta(QStringLiteral("NFSe/Log20/XmlDestinatario_Filial01/123-nfse.xml")) },
+        { QStringLiteral("C:\\Pellu_ConfigLocal\\Config_Pellurix_MaqLocal.ini"),
+            pasta(QStringLiteral("Windows/C/Pellu_ConfigLocal/Config_Pellurix_MaqLocal.ini")) },
+        { QString(), QString() },
+    };
+    for (const auto& caso : casos)
+        EXPECT_EQ(plataforma::caminhoExibido(caso.texto), QDir::toNativeSeparators(caso.exibido))
+            << qPrintable(caso.texto);
+}
+
 // A drive is a letter of A to Z and a colon, with or without a bar after it; anything else is a path of the
 // installation.
 TEST_F(Caminhos, UnidadeEhUmaLetraEDoisPontos)

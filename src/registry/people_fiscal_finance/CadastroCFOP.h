@@ -29,7 +29,9 @@ struct RegistroCFOP {
 struct RegraCodigoCFOP {
     int grupoProprio = -1;
     QString descricao = QStringLiteral("---");
-    QString rotulos[3];
+    // The related CFOPs' captions; before the code says entry or exit they name the place only.
+    QString rotulos[3]
+        = { QStringLiteral("Dentro do Estado"), QStringLiteral("Fora do Estado"), QStringLiteral("Exterior") };
 };
 RegraCodigoCFOP Regra_Codigo_CFOP(const QString& codigo);
 

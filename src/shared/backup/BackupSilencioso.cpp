@@ -139,7 +139,8 @@ bool Backup_Pedido_Pelo_Usuario()
         ExibeMsg(QStringLiteral("Não foi possível fazer o backup do banco de dados:|") + r.erro, titulo, MsgErro);
         return false;
     }
-    ExibeMsg(QStringLiteral("Backup do banco de dados feito e conferido em:|") + arquivo, titulo, MsgInformacao);
+    ExibeMsg(QStringLiteral("Backup do banco de dados feito e conferido em:|") + plataforma::caminhoExibido(arquivo),
+        titulo, MsgInformacao);
     return true;
 }
 

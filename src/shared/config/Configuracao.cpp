@@ -12,6 +12,7 @@
 #include "shared/data/ValoresSql.h"
 #include "shared/firebird/EscritasConfig.h"
 #include "shared/mensagens/CursorOcupado.h"
+#include "shared/mensagens/ErroParaSuporte.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/seguranca/Cifra.h"
 #include "shared/sistema/VariaveisGlobais.h"
@@ -319,7 +320,7 @@ bool ConfigGrava_Filial(
                     + chave + QStringLiteral("|Conteúdo Inválido: ")
                     + (conteudo.isEmpty() ? QStringLiteral("Vazio") : conteudo)
                     + QStringLiteral("|Linha / Coluna até pode ser zero mas nao vazio||") + erro,
-                QStringLiteral("GRAVANDO CONFIGURAÇAO - GravaConfig()"), MsgErro);
+                QStringLiteral("GRAVANDO CONFIGURAÇAO"), MsgErro);
             throw Erro(erro);
         }
     }
@@ -328,15 +329,13 @@ bool ConfigGrava_Filial(
     const QString armazenado = secreta && !conteudo.isEmpty() ? Cifra_Segredo(conteudo) : conteudo;
     // The limit is the column's: an encrypted secret is longer than its plain text.
     if (conteudo.trimmed().size() > 1000 || armazenado.size() > 1000) {
-        ExibeMsg(
-            QStringLiteral("Erro na funçao ConfigGrava() - MSG-29032016184339.|O tamanho físico do campo "
-                           "\"CONFIG->CONTEUDO\" está limitado a 1000, e o conteúdo do parâmetro sConteudo passado a "
-                           "ser gravado tem o tamanho de ")
-                + QString::number(secreta ? armazenado.size() : conteudo.size())
-                + QStringLiteral(".||sConteudo .....  : ") + (secreta ? QStringLiteral("********") : conteudo)
-                + QStringLiteral("||sSecao_Campo ... : ") + chave + QStringLiteral("||sConteudoLinhaCol: ")
-                + sConteudoLinhaCol + QStringLiteral("||"),
-            QStringLiteral("ERRO FUNCAO ConfigGrava()"), MsgErro);
+        ExibeErroSuporte(QStringLiteral("A configuração não foi gravada: o seu conteúdo está limitado a 1000 "
+                                        "caracteres e o informado tem ")
+                + QString::number(secreta ? armazenado.size() : conteudo.size()) + QStringLiteral(".||Conteúdo ... : ")
+                + (secreta ? QStringLiteral("********") : conteudo) + QStringLiteral("||Seção ...... : ") + chave
+                + QStringLiteral("||Linha/Coluna : ") + sConteudoLinhaCol + QStringLiteral("||"),
+            QStringLiteral("MSG-29032016184339"), QStringLiteral("ConfigGrava"),
+            QStringLiteral("ERRO GRAVANDO CONFIGURAÇÃO"), MsgErro);
         return false;
     }
 
@@ -356,11 +355,12 @@ bool ConfigGrava_Filial(
                     RoolBack(transacao);
                 } catch (const std::exception&) {
                 }
-                ExibeMsg(QStringLiteral("Erro na funçao ConfigGrava() - MSG-29032016180514.|sSecao_Campo ... : ")
-                        + chave + QStringLiteral("|sConteudo .....  : ")
+                ExibeErroSuporte(QStringLiteral("A configuração não foi gravada.|Seção ...... : ") + chave
+                        + QStringLiteral("|Conteúdo ... : ")
                         + (Chave_Config_Secreta(chave) ? QStringLiteral("********") : conteudo)
-                        + QStringLiteral("|sConteudoLinhaCol: ") + sConteudoLinhaCol + QLatin1Char('|'),
-                    QStringLiteral("ERRO FUNCAO ConfigGrava()"), MsgErro);
+                        + QStringLiteral("|Linha/Coluna : ") + sConteudoLinhaCol + QLatin1Char('|'),
+                    QStringLiteral("MSG-29032016180514"), QStringLiteral("ConfigGrava"),
+                    QStringLiteral("ERRO GRAVANDO CONFIGURAÇÃO"), MsgErro);
                 return false;
             }
         } else {

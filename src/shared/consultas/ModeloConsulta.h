@@ -22,6 +22,7 @@ struct ColunaConsulta {
     QString campo; // "CODIGO"
     QString titulo; // "Código"
     int casas = -1; // a number shown with exactly these places ("0.00": 2); -1 as stored
+    int largura = 0; // characters kept in view (a name's first 30), whatever the rows read so far; 0: its contents
 };
 
 // A look-up's columns in one line of its declaration: { { "CODIGO", "Código" }, { "NOME", "Nome" } }.

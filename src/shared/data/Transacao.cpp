@@ -46,12 +46,11 @@ void iniciar(TDescTransacao& transacao)
 
 bool perguntarNovaTentativa(const TDescTransacao& transacao, const std::exception& erro)
 {
-    const int resposta = ExibeMsg(
-        QStringLiteral(
-            "Deseja tentar novamente ? (RECOMENDADO=SIM)|Ocorreu erro ao iniciar uma transaçao ConfigTransa(). "
-            "MSG-09112017233219|Transaçao de nr ")
-            + QString::number(transacao.IdTransacao) + QStringLiteral("||") + textoDoErro(erro),
-        QStringLiteral("NOVA TRANSAÇAO"), MsgPergunta);
+    const int resposta
+        = ExibeMsg(QStringLiteral("Deseja tentar novamente ? (RECOMENDADO=SIM)|Ocorreu erro ao iniciar uma transaçao. "
+                                  "MSG-09112017233219|Transaçao de nr ")
+                + QString::number(transacao.IdTransacao) + QStringLiteral("||") + textoDoErro(erro),
+            QStringLiteral("NOVA TRANSAÇAO"), MsgPergunta);
     return resposta != RespNao;
 }
 

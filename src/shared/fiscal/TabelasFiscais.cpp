@@ -3,8 +3,9 @@
 #include "shared/config/Configuracao.h"
 #include "shared/core/Sessao.h"
 #include "shared/ini/ArquivoIni.h"
-#include "shared/texto/Texto.h"
+#include "shared/mensagens/ErroParaSuporte.h"
 #include "shared/mensagens/ExibeMsg.h"
+#include "shared/texto/Texto.h"
 
 #include <QLocale>
 #include <algorithm>
@@ -374,8 +375,9 @@ int Retorna_ItemIndex_FinalidadeNFe(const QString& finalidade)
         return int(i);
     if (semIndice.contains(finalidade))
         return 0;
-    ExibeMsg(QStringLiteral(u"ERRO MSG 21052021164015||Erro na funçao Retorna_ItemIndex_FinalidadeNFe(), "
-                            u"sFinalidade deveria ser de 1 a 8. MSG-1504082059"),
+    ExibeErroSuporte(QStringLiteral("ERRO MSG 21052021164015||A finalidade da NF-e \"") + finalidade
+            + QStringLiteral("\" é desconhecida: deveria ser de 1 a 8."),
+        QStringLiteral("MSG-1504082059"), QStringLiteral("Retorna_ItemIndex_FinalidadeNFe"),
         QStringLiteral("ERRO FINALIDADE"), MsgErro);
     return -1;
 }
@@ -386,8 +388,10 @@ int Retorna_ItemIndex_IndPresencaNFE(const QString& indicador)
         QStringLiteral("3"), QStringLiteral("5"), QStringLiteral("9") };
     if (const qsizetype i = valores.indexOf(indicador); i >= 0)
         return int(i);
-    ShowMessage(QStringLiteral(u"Erro na funçao Retorna_ItemIndex_IndPresencaNFE(), sIndicadorPresenca deveria ser "
-                               u"1,2,3,5 ou 9. MSG-1504082060"));
+    ExibeErroSuporte(QStringLiteral("O indicador de presença da NF-e \"") + indicador
+            + QStringLiteral("\" é desconhecido: deveria ser 0, 1, 2, 3, 5 ou 9."),
+        QStringLiteral("MSG-1504082060"), QStringLiteral("Retorna_ItemIndex_IndPresencaNFE"),
+        QStringLiteral("ERRO INDICADOR DE PRESENÇA"), MsgErro);
     return -1;
 }
 

@@ -7,6 +7,7 @@
 #include "shared/data/Transacao.h"
 #include "shared/forms/Componentes.h"
 #include "shared/forms/TComboBox.h"
+#include "shared/mensagens/ErroParaSuporte.h"
 #include "shared/mensagens/EstadoInterface.h"
 #include "shared/mensagens/ExibeMsg.h"
 
@@ -197,13 +198,14 @@ bool Avisa_Erro_MudaCor_e_Padrao(const QString& detalhe)
     } catch (const std::exception&) {
         // The report is shown even when the date could not be kept.
     }
-    ExibeMsg(QStringLiteral("Erro na funçao MudaCor_e_Padrao_Inicial_DosObjetos(), |") + detalhe + QStringLiteral("|")
+    ExibeErroSuporte(QStringLiteral("Erro ao aplicar as cores e o padrão da tela, |") + detalhe + QStringLiteral("|")
             + QStringLiteral("Mas voce pode continuar por enquanto sem maiores problemas. |")
             + QStringLiteral("Assim que tiver um tempo, avise por favor ao suporte técnico ")
             + QStringLiteral("e informe o codigo de erro MSG-08102015211104x .|")
             + QStringLiteral("Anote por favor este código de erro acima pois esta mensagem será ")
             + QStringLiteral("apresentada apenas uma vez no dia."),
-        QStringLiteral("ERRO FUNÇAO MudaCor_e_Padrao_Inicial_DosObjetos()"), MsgErro);
+        {}, QStringLiteral("MudaCor_e_Padrao_Inicial_DosObjetos"), QStringLiteral("ERRO NA APARÊNCIA DA TELA"),
+        MsgErro);
     return true;
 }
 

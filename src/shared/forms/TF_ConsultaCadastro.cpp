@@ -8,6 +8,7 @@
 #include "shared/texto/Acentos.h"
 
 #include <QButtonGroup>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -150,6 +151,11 @@ void TF_ConsultaCadastro::abrirLista()
         m_modelo->abrir(m_definicao.sql, m_definicao.valores ? m_definicao.valores() : QVariantList());
     m_aberta = true;
     DBGridConsultar->resizeColumnsToContents();
+    // A list that opens empty would size its columns to their headings ("JOA...", "111.44...").
+    const QFontMetrics medida(DBGridConsultar->font());
+    for (int c = 0; c < m_definicao.colunas.size(); ++c)
+        if (const int largura = m_definicao.colunas.at(c).largura; largura > 0)
+            DBGridConsultar->setColumnWidth(c, medida.horizontalAdvance(QString(largura, QLatin1Char('N'))) + 12);
     if (m_filtro->rowCount() > 0)
         irParaLinha(0);
 }

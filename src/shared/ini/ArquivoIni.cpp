@@ -230,7 +230,8 @@ bool Grava_Valor_Ini(const QString& arquivo, const QString& secao, const QString
         return true;
     if (ini.salvar())
         return true;
-    ExibeMsg(ini.erro() + QStringLiteral("|Nao foi possível criar o arquivo: |(") + arquivo + QStringLiteral(")."),
+    ExibeMsg(ini.erro() + QStringLiteral("|Nao foi possível criar o arquivo: |(") + plataforma::caminhoExibido(arquivo)
+            + QStringLiteral(")."),
         QStringLiteral("ARQUIVO DE PARAMETRIZAÇAO"), MsgErro);
     return false;
 }
@@ -271,7 +272,7 @@ QString Le_Config_Ini_Obrigatorio(const QString& arquivo, const QString& secao, 
     criarPastaDoArquivo(arquivo);
     const ArquivoIni ini(arquivo);
     if (!ini.existe() && ini.erro().isEmpty()) {
-        ExibeMsg(QStringLiteral("O Arquivo de configuraçao: ") + arquivo
+        ExibeMsg(QStringLiteral("O Arquivo de configuraçao: ") + plataforma::caminhoExibido(arquivo)
                 + QStringLiteral(" nao foi encontrado. Verifique se o mesmo existe."),
             QStringLiteral("Parâmetros de Configuraçao"), MsgInformacao);
         return {};

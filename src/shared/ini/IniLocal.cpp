@@ -93,8 +93,8 @@ bool Abre_Ini_Local(std::unique_ptr<ArquivoIni>& ini)
     if (existe) {
         auto aberto = std::make_unique<ArquivoIni>(caminho);
         if (!aberto->erro().isEmpty()) {
-            ExibeMsg(aberto->erro() + QStringLiteral("|Nao foi possível abrir o arquivo: |(") + caminho
-                    + QStringLiteral(") configuraçao local."),
+            ExibeMsg(aberto->erro() + QStringLiteral("|Nao foi possível abrir o arquivo: |(")
+                    + plataforma::caminhoExibido(caminho) + QStringLiteral(") configuraçao local."),
                 QStringLiteral("CONFIGURAÇAO DO TERMINAL"), MsgErro);
             return false;
         }
@@ -105,7 +105,8 @@ bool Abre_Ini_Local(std::unique_ptr<ArquivoIni>& ini)
     ArquivoIni novo(caminho);
     novo.gravar(QStringLiteral("FilialEcf"), QStringLiteral("Filial"), QStringLiteral("1"));
     novo.salvar();
-    ExibeMsg(QStringLiteral("Nao foi possível acessar o diretório: |") + pasta + QLatin1Char('|')
+    ExibeMsg(QStringLiteral("Nao foi possível acessar o diretório: |") + plataforma::caminhoExibido(pasta)
+            + QLatin1Char('|')
             + (Parametro_Linux() ? QStringLiteral("Consulte o seu Administrador Linux!|") : QString())
             + QStringLiteral(
                 "O sistema ira funcionar corretamente, acesse|Ferramentas -> Configurar Sistema, vá na aba|"

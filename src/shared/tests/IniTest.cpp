@@ -78,8 +78,10 @@ TEST_F(Ini, LeituraEGravacaoSimples)
         QStringLiteral("Dados\\Pasta.ini"), QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("v")));
     ASSERT_EQ(mensagens().registros().size(), 1);
     EXPECT_EQ(mensagens().registros()[0].titulo, QStringLiteral("ARQUIVO DE PARAMETRIZAÇAO"));
-    EXPECT_TRUE(mensagens().registros()[0].texto.endsWith(
-        QStringLiteral("|Nao foi possível criar o arquivo: |(Dados\\Pasta.ini).")));
+    // The box names the file where it is, as the system writes it.
+    EXPECT_TRUE(mensagens().registros()[0].texto.endsWith(QStringLiteral("|Nao foi possível criar o arquivo: |(")
+        + QDir::toNativeSeparators(pasta(QStringLiteral("Dados/Pasta.ini"))) + QStringLiteral(").")))
+        << mensagens().registros()[0].texto.toStdString();
 }
 
 #ifdef Q_OS_LINUX
@@ -197,7 +199,9 @@ TEST_F(Ini, ConfigIniCriaArquivoEObrigatorioAvisa)
         QStringLiteral("O parâmetro de configuraçao: TIPO_EMISSAO_NFCE nao foi encontrado no arquivo: "
                        "Config_Pellurix_MaqLocal.ini. Verifique se o arquivo de configuraçao está completo."));
     EXPECT_EQ(mensagens().registros()[1].texto,
-        QStringLiteral("O Arquivo de configuraçao: InterfaceX.ini nao foi encontrado. Verifique se o mesmo existe."));
+        QStringLiteral("O Arquivo de configuraçao: ")
+            + QDir::toNativeSeparators(pasta(QStringLiteral("InterfaceX.ini")))
+            + QStringLiteral(" nao foi encontrado. Verifique se o mesmo existe."));
 
     // The folder is made one level only: a deeper missing folder is the caller's error.
     EXPECT_THROW(

@@ -61,7 +61,8 @@ TEST(TextosPrograma, NenhumaMensagemNomeiaRotinaDoPrograma)
 {
     static const QRegularExpression literal(QStringLiteral(R"("(?:[^"\\\n]|\\.)*")"));
     static const QRegularExpression rotina(
-        QStringLiteral(R"(OBS para suporte|(?:Erro|ocorrido) na função)"), QRegularExpression::CaseInsensitiveOption);
+        QStringLiteral(R"(OBS para suporte|(?:Erro|ocorrido) na fun[cç][aã]o|ERRO FUN[CÇ][AÃ]O )"),
+        QRegularExpression::CaseInsensitiveOption);
     QStringList achados;
     QDirIterator it(QStringLiteral(PELLURIX_FONTES), { QStringLiteral("*.cpp"), QStringLiteral("*.h") }, QDir::Files,
         QDirIterator::Subdirectories);

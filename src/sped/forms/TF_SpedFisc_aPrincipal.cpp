@@ -23,7 +23,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
-#include <QDir>
 #include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -368,7 +367,7 @@ void TF_SpedFisc_aPrincipal::bConcluir_Geracao_SPEDClick()
             return;
     }
     // The folder as this installation has it, in the workstation's own spelling.
-    const QString pasta = QDir::toNativeSeparators(plataforma::caminhoLocal(sped::pastaSped()));
+    const QString pasta = plataforma::caminhoExibido(sped::pastaSped());
     ExibeMsg(QStringLiteral("EFD Gerado com sucesso na pasta \"%1\" sob o nome SPED.txt .  Será aberto agora 2 "
                             "arquivos de possíveis erros.")
                  .arg(pasta),

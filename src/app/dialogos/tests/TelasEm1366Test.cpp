@@ -2,8 +2,10 @@
 // their frame on the screen and their grids in view, nothing to scroll to find them. The test program runs on a
 // screen of that usable area (CMakeLists.txt gives the offscreen platform its size).
 #include "app/dialogos/tests/DialogosPrograma.h"
+#include "email/forms/TF_Config_Emails.h"
 #include "nfe/emission/forms/TF_NF999_CCe_Aviso.h"
 #include "nfe/legacy/ServicosEntradaLegado.h"
+#include "registry/people_fiscal_finance/forms/TF_CFOP.h"
 #include "sales/tables/forms/TF_Ped020_Mesa.h"
 #include "shared/forms/TamanhoAbertura.h"
 #include "testsupport/AmbienteTeste.h"
@@ -13,35 +15,45 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QPlainTextEdit>
-#include <QScrollBar>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSet>
+#include <functional>
+#include <memory>
 
 namespace pellurix {
 namespace {
 
 const QSize kAreaUtil(1366, 728);
 
-// The grids of the window that its ancestors (a page that scrolls, the window's edge) cut.
-QStringList gradesCortadas(QWidget& janela)
+// The controls that their ancestors (a page that scrolls, the window's edge) cut.
+QStringList cortados(QWidget& janela, const QList<QWidget*>& controles)
 {
     QStringList cortadas;
-    for (QAbstractItemView* grade : janela.findChildren<QAbstractItemView*>()) {
-        if (!grade->isVisible() || qobject_cast<QHeaderView*>(grade) || grade->window() != &janela)
-            continue;
-        const QRect naJanela(grade->mapTo(&janela, QPoint(0, 0)), grade->size());
+    for (QWidget* controle : controles) {
+        const QRect naJanela(controle->mapTo(&janela, QPoint(0, 0)), controle->size());
         QRect visivel = naJanela;
-        for (QWidget* acima = grade->parentWidget(); acima; acima = acima->parentWidget())
+        for (QWidget* acima = controle->parentWidget(); acima; acima = acima->parentWidget())
             visivel &= QRect(acima->mapTo(&janela, QPoint(0, 0)), acima->size());
         if (visivel != naJanela)
             cortadas << QStringLiteral("%1 (%2x%3 de %4x%5 à vista)")
-                            .arg(grade->objectName())
+                            .arg(controle->objectName())
                             .arg(visivel.width())
                             .arg(visivel.height())
                             .arg(naJanela.width())
                             .arg(naJanela.height());
     }
     return cortadas;
+}
+
+// The grids of the window that its ancestors cut.
+QStringList gradesCortadas(QWidget& janela)
+{
+    QList<QWidget*> grades;
+    for (QAbstractItemView* grade : janela.findChildren<QAbstractItemView*>())
+        if (grade->isVisible() && !qobject_cast<QHeaderView*>(grade) && grade->window() == &janela)
+            grades << grade;
+    return cortados(janela, grades);
 }
 
 // The window and its frame inside the usable area, with room for the title bar and borders a desktop draws.
@@ -112,6 +124,42 @@ TEST_F(TelasEm1366, TelasComGradesAbremInteirasNaTela)
     mesas.showMaximized();
     QApplication::processEvents();
     confereNaTela(mesas, "TF_Ped020_Mesa");
+}
+
+// The registers a first day opens that were drawn taller or wider than a notebook: the CFOP register shows its last row
+// (the filter words) and the e-mail accounts their two header lines and their fields, with nothing to scroll to.
+TEST_F(TelasEm1366, CadastrosAbremInteirosNaTela)
+{
+    const struct {
+        const char* classe;
+        std::function<std::unique_ptr<QWidget>()> criar;
+        QStringList ultimos; // the controls at the bottom and at the right
+    } telas[] = {
+        { "TF_CFOP", [] { return std::make_unique<TF_CFOP>(); },
+            { QStringLiteral("edtMaisFiltros"), QStringLiteral("Panel12") } },
+        { "TF_Config_Emails", [] { return std::make_unique<TF_Config_Emails>(); }, {} },
+    };
+    for (const auto& t : telas) {
+        std::unique_ptr<QWidget> janela;
+        {
+            FechaDialogos fecha(nullptr);
+            janela = t.criar();
+            janela->show();
+            QApplication::processEvents();
+        }
+        confereNaTela(*janela, t.classe);
+        QList<QWidget*> ultimos;
+        for (const QString& nome : t.ultimos) {
+            auto* controle = janela->findChild<QWidget*>(nome);
+            ASSERT_NE(controle, nullptr) << t.classe << " " << nome.toStdString();
+            ultimos << controle;
+        }
+        const QStringList cortadas = cortados(*janela, ultimos);
+        EXPECT_TRUE(cortadas.isEmpty()) << t.classe << ": " << cortadas.join(QStringLiteral(", ")).toStdString();
+        if (const QString capturas = qEnvironmentVariable("PELLURIX_CAPTURAS"); !capturas.isEmpty())
+            janela->grab().save(capturas + QStringLiteral("/%1_1366.png").arg(QLatin1String(t.classe)));
+        janela->hide();
+    }
 }
 
 // The correction letter's notice, of either NF-e screen, opens with every line of its text in view: nothing cut at the

@@ -38,7 +38,8 @@ TEST_F(ConsultaNFe, PeloReciboNuncaConsulta)
     HospedeEmissaoNFe& h = novoHospede(1);
     mensagens().responder(0);
     EXPECT_EQ(Consulta_PeloNr_Recibo(h), QString());
-    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("NR_RECIBO")));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("número do recibo de envio")));
+    EXPECT_FALSE(mensagens().registros().last().texto.contains(QStringLiteral("Consulta_Recibo"))) << "no routine";
     envio.cancelarTentativas = true;
     EXPECT_EQ(Consulta_PeloNr_Recibo(h), QString());
     EXPECT_TRUE(envio.andamento.last().contains(QStringLiteral("Concluída a consulta do recibo")));

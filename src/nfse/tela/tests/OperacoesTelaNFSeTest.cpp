@@ -16,6 +16,8 @@
 #include "shared/impressao/ui/ImpressaoRelatorios.h"
 #include "testsupport/ServidorSmtpTeste.h"
 
+#include <QDir>
+#include <QFile>
 #include <QScopeGuard>
 #include <atomic>
 #include <optional>
@@ -168,6 +170,9 @@ TEST_F(OperacoesTelaNFSeTest, CancelarPedeMotivoEnviarSemAssuntoEImprimirSemXmlA
     mensagens().responder(RespOK);
     operacoes.Imprime_Ou_Envia_NFSe(QStringLiteral("IMPRIMIR"), {}, {}, {});
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("O Arquivo XML da NFS-e não foi encontrado no caminho esperado")));
+    // The box names the file the user is to put back, as the system writes it (not half with Windows' bars).
+    EXPECT_TRUE(mensagens().registros().last().texto.contains(QDir::toNativeSeparators(xml)))
+        << mensagens().registros().last().texto.toStdString();
 }
 
 // The DANFS-e mailed through the branch's account named by the sender's first character: XML and PDF attached.

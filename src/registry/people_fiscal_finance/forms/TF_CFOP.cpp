@@ -109,7 +109,16 @@ TF_CFOP::TF_CFOP(QWidget* pai)
         lbDesc = new QLabel(QStringLiteral("---"), GrupoCampos);
         lbDesc->setObjectName(QStringLiteral("lbDesc"));
         lbDesc->setStyleSheet(QStringLiteral("font-weight: bold; color: navy"));
-        campos->addRow(QString(), lbDesc);
+        // What the code means, beside it: a row less on a notebook's screen.
+        int linhaCodigo = -1;
+        QFormLayout::ItemRole papel {};
+        campos->getWidgetPosition(C_Natureza, &linhaCodigo, &papel);
+        campos->removeWidget(C_Natureza);
+        auto* codigo = new QHBoxLayout;
+        codigo->addWidget(C_Natureza);
+        codigo->addSpacing(12);
+        codigo->addWidget(lbDesc, 1);
+        campos->setLayout(linhaCodigo, QFormLayout::FieldRole, codigo);
         campos->addRow(montarCampos());
     }
     pnOperacao = new PainelCodigosCFOP(this);
@@ -157,12 +166,16 @@ QWidget* TF_CFOP::montarCampos()
     C_NomeNatureza = edit(area, "C_NomeNatureza", 400);
     g->addWidget(rotulo(QStringLiteral("Nome")), linha, 0);
     g->addWidget(C_NomeNatureza, linha++, 1, 1, 5);
+    // The two texts side by side, and the three related CFOPs in one band below: the register opens whole, its last
+    // row in view, on a 1366 x 768 notebook.
     Memo_Classificacao = memo(area, "Memo_Classificacao");
-    g->addWidget(rotulo(QStringLiteral(u"Classificação")), linha, 0);
-    g->addWidget(Memo_Classificacao, linha++, 1, 1, 5);
     Memo_OBS = memo(area, "Memo_OBS");
-    g->addWidget(rotulo(QStringLiteral(u"Observação")), linha, 0);
-    g->addWidget(Memo_OBS, linha++, 1, 1, 5);
+    auto* textos = new QHBoxLayout;
+    textos->addWidget(Memo_Classificacao, 1);
+    textos->addWidget(rotulo(QStringLiteral(u"Observação")));
+    textos->addWidget(Memo_OBS, 1);
+    g->addWidget(rotulo(QStringLiteral(u"Classificação")), linha, 0);
+    g->addLayout(textos, linha++, 1, 1, 5);
 
     C_Cst_PisCofins = edit(area, "C_Cst_PisCofins", 2);
     C_Cst_PisCofins->setMaximumWidth(40);
@@ -223,10 +236,12 @@ QWidget* TF_CFOP::montarCampos()
     g->addWidget(cbEmiteNF, linha, 3);
     g->addWidget(cbAtivo, linha++, 4, 1, 2);
 
+    auto* relacionados = new QGridLayout;
+    relacionados->setContentsMargins(0, 0, 0, 0);
     const char* nomes[3] = { "edtC_CFOP_RELACIONADO_DENTRO", "edtC_CFOP_RELACIONADO_FORA", "edtC_CFOP_RELACIONADO_EX" };
     const char* botoes[3] = { "BtnConsCFOPDentro", "BtnConsCFOPFora", "BtnConsCFOPExterior" };
     for (int i = 0; i < 3; ++i) {
-        rotuloRelacionado[i] = rotulo(QString());
+        rotuloRelacionado[i] = rotulo(RegraCodigoCFOP().rotulos[i]);
         relacionado[i] = edit(area, nomes[i], 5);
         static_cast<TEditRegras*>(relacionado[i])->restringirA(QStringLiteral("0123456789,"));
         relacionado[i]->setMaximumWidth(70);
@@ -243,11 +258,14 @@ QWidget* TF_CFOP::montarCampos()
         connect(relacionado[i], &QLineEdit::textChanged, this, [this, i](const QString& texto) {
             lbInexistente[i]->setVisible(Somente_Digitos(texto) == QLatin1String("9999"));
         });
-        g->addWidget(rotuloRelacionado[i], linha, 0);
-        g->addWidget(relacionado[i], linha, 1);
-        g->addWidget(BtnConsCFOP[i], linha, 2, Qt::AlignLeft);
-        g->addWidget(lbInexistente[i], linha++, 3);
+        relacionados->addWidget(rotuloRelacionado[i], 0, 3 * i, 1, 3);
+        relacionados->addWidget(relacionado[i], 1, 3 * i);
+        relacionados->addWidget(BtnConsCFOP[i], 1, 3 * i + 1, Qt::AlignLeft);
+        relacionados->addWidget(lbInexistente[i], 1, 3 * i + 2);
+        relacionados->setColumnStretch(3 * i + 2, 1);
     }
+    g->addWidget(rotulo(QStringLiteral("CFOPs relacionados")), linha, 0, Qt::AlignBottom);
+    g->addLayout(relacionados, linha++, 1, 1, 5);
 
     cbFinalidade = lista(area, "cbFinalidade");
     cbAplicacao = lista(area, "cbAplicacao");
@@ -327,10 +345,11 @@ void TF_CFOP::aplicarRegraCodigo(bool esvaziar)
     const QString texto = Extrai_Numeros_e_Virgula(C_Natureza->text());
     const RegraCodigoCFOP regra = Regra_Codigo_CFOP(texto);
     lbDesc->setText(regra.descricao);
+    for (int i = 0; i < 3; ++i)
+        rotuloRelacionado[i]->setText(regra.rotulos[i]);
     if (texto.isEmpty())
         return;
     for (int i = 0; i < 3; ++i) {
-        rotuloRelacionado[i]->setText(regra.rotulos[i]);
         const bool proprio = regra.grupoProprio == i;
         for (QWidget* w : { static_cast<QWidget*>(rotuloRelacionado[i]), static_cast<QWidget*>(relacionado[i]),
                  static_cast<QWidget*>(BtnConsCFOP[i]) })

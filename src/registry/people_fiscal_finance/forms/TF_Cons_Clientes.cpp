@@ -19,13 +19,29 @@
 namespace pellurix {
 
 namespace {
-const char* const kColunasGrade[] = { "NOME", "NOME_FANTASIA", "CGC_CPF", "INSC_EST_RG", "PESQUISA1", "PESQUISA2",
-    "FONE1", "FONE2", "FAX", "ENDERECO", "CIDADE", "BAIRRO", "DATA_ULTIMA_COMPRA", "VR_ULTIMA_COMPRA",
-    "LIMITE_CHEQ_PRE", "DATA_CADASTRO", "QUEM_CADASTROU", "QUEM_BLOQUEOU_CAD", "LIMITE_CREDITO", "DATA_ANIVER",
-    "BONUS_CLIENTE", "CODIGO_CLIENTE", "QUEM_APROVOU_CAD", "FILIAL", "PESSOA", "CHEQ_SEM_FUNDOS", "ESTADO", "CEP",
-    "ETIQUETA_AUTOMATICA", "CODIGO_GRUPO", "ULTIMO_CONTATO", "EMAIL1", "EMAIL2", "RG", "ENTR_ENDERECO", "ENTR_CIDADE",
-    "ENTR_BAIRRO", "ENTR_UF", "ENTR_CEP", "DESATIVADO", "NUMERO", "COMPLEMENTO", "CODIGO_CIDADE", "CODIGO_PAIS",
-    "ENTR_COMPLEMENTO", "ENTR_NUMERO", "OBS", "NOME_CONTATO" };
+// Every column of the client, in the order of the table, under the name the register gives it; the ones a user
+// searches by keep their width before any row is read.
+const struct {
+    const char* campo;
+    const char* titulo;
+    int largura;
+} kColunasGrade[] = { { "NOME", "Nome", 30 }, { "NOME_FANTASIA", "Nome fantasia", 20 }, { "CGC_CPF", "CNPJ / CPF", 15 },
+    { "INSC_EST_RG", "Insc. Est.", 12 }, { "PESQUISA1", "Pesquisa1", 12 }, { "PESQUISA2", "Pesquisa2", 12 },
+    { "FONE1", "Fone1", 11 }, { "FONE2", "Fone2", 11 }, { "FAX", "Fone3", 11 }, { "ENDERECO", "Endereço", 25 },
+    { "CIDADE", "Cidade", 15 }, { "BAIRRO", "Bairro", 15 }, { "DATA_ULTIMA_COMPRA", "Última compra", 0 },
+    { "VR_ULTIMA_COMPRA", "Vr última compra", 0 }, { "LIMITE_CHEQ_PRE", "Limite cheque pré", 0 },
+    { "DATA_CADASTRO", "Cadastro", 8 }, { "QUEM_CADASTROU", "Cadastrou", 0 }, { "QUEM_BLOQUEOU_CAD", "Bloqueou", 0 },
+    { "LIMITE_CREDITO", "Limite crédito", 0 }, { "DATA_ANIVER", "Aniversário", 0 }, { "BONUS_CLIENTE", "Bônus", 0 },
+    { "CODIGO_CLIENTE", "Código", 0 }, { "QUEM_APROVOU_CAD", "Aprovou", 0 }, { "FILIAL", "Filial", 0 },
+    { "PESSOA", "Pessoa", 0 }, { "CHEQ_SEM_FUNDOS", "Cheque sem fundos", 0 }, { "ESTADO", "UF", 0 },
+    { "CEP", "CEP", 8 }, { "ETIQUETA_AUTOMATICA", "Etiqueta automática", 0 }, { "CODIGO_GRUPO", "Grupo", 0 },
+    { "ULTIMO_CONTATO", "Último contato", 0 }, { "EMAIL1", "E-mail1", 20 }, { "EMAIL2", "E-mail2", 20 },
+    { "RG", "RG", 12 }, { "ENTR_ENDERECO", "Endereço de entrega", 25 }, { "ENTR_CIDADE", "Cidade de entrega", 15 },
+    { "ENTR_BAIRRO", "Bairro de entrega", 15 }, { "ENTR_UF", "UF de entrega", 0 }, { "ENTR_CEP", "CEP de entrega", 0 },
+    { "DESATIVADO", "Bloqueado", 0 }, { "NUMERO", "Número", 0 }, { "COMPLEMENTO", "Complemento", 15 },
+    { "CODIGO_CIDADE", "Cód. município", 0 }, { "CODIGO_PAIS", "Cód. país", 0 },
+    { "ENTR_COMPLEMENTO", "Complemento de entrega", 15 }, { "ENTR_NUMERO", "Número de entrega", 0 },
+    { "OBS", "Obs", 25 }, { "NOME_CONTATO", "Contato", 20 } };
 
 DefinicaoConsultaCadastro definicaoClientesConsClientes()
 {
@@ -34,8 +50,11 @@ DefinicaoConsultaCadastro definicaoClientesConsClientes()
     d.titulo = QStringLiteral("Consultar clientes (F_Cons_Clientes)  ");
     // The list stays empty until the user searches.
     d.sql = kSqlBaseClientes + QStringLiteral(" And CODIGO_CLIENTE is null ") + kOrdemInicialClientes;
-    for (const char* coluna : kColunasGrade)
-        d.colunas << ColunaConsulta { QString::fromLatin1(coluna), QString::fromLatin1(coluna) };
+    for (const auto& c : kColunasGrade) {
+        ColunaConsulta coluna { QString::fromLatin1(c.campo), QString::fromUtf8(c.titulo) };
+        coluna.largura = c.largura;
+        d.colunas << coluna;
+    }
     d.prefixo = QStringLiteral("TabClientesCons");
     d.rotuloBusca = QStringLiteral("&Digite iniciais do nome, ex:  ANA%MARIA ou código a pesquisar");
     d.opcoes = { { QStringLiteral("NOME"), QStringLiteral("0&1 - Nome") },
@@ -101,9 +120,6 @@ TF_Cons_Clientes::TF_Cons_Clientes(QWidget* pai)
     corpo()->addWidget(lbStatusDividaCli);
     corpo()->addWidget(lbClienteBloqueado);
     DBGridConsultar->setItemDelegate(new DelegadoClientes(*this));
-    // The list opens empty: the names get their room before any row is read.
-    DBGridConsultar->setColumnWidth(0, 280);
-    DBGridConsultar->setColumnWidth(1, 200);
     resize(900, 520);
 
     // The overdue amounts of each packet of rows are read at once, not one query per drawn row.

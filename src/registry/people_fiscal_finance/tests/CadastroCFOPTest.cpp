@@ -49,8 +49,8 @@ TEST_F(CadastroCFOP, RegraDoCampoCodigo)
         { "2102", 1, "Entrada Interestadual", "Entrada fora do Estado" },
         { "7.1", 2, "Exportação", "Saída fora do Estado" },
         { "3", 2, "Importação", "Entrada fora do Estado" },
-        { "", -1, "---", "" },
-        { "4,100", -1, "", "" },
+        { "", -1, "---", "Fora do Estado" },
+        { "4,100", -1, "", "Fora do Estado" },
     };
     for (const auto& c : casos) {
         const RegraCodigoCFOP r = Regra_Codigo_CFOP(t(c.codigo));

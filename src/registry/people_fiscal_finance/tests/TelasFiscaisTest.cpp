@@ -155,6 +155,10 @@ TEST_F(TelasFiscais, CFOPNovoComPainelDeCodigosEGravacao)
     mensagens().responder(RespOK);
     tela.BtnNovoClick();
     ASSERT_EQ(tela.modoCFOP(), t("NOVO"));
+    // Before the code says entry or exit, each related CFOP's field says which place it stands for.
+    EXPECT_EQ(tela.rotuloRelacionado[1]->text(), t("Fora do Estado"));
+    for (const QLabel* rotulo : tela.rotuloRelacionado)
+        EXPECT_FALSE(rotulo->text().isEmpty());
     tela.C_Natureza->setText(t("5,405"));
     EXPECT_EQ(tela.lbDesc->text(), t("Saída Estadual"));
     EXPECT_EQ(tela.relacionado[0]->text(), t("5,405"));

@@ -1,16 +1,16 @@
 #include "reports/bank/forms/TF_DI_CheqDev.h"
 
-#include "reports/bank/forms/CamposPeriodo.h"
-#include "reports/finance/forms/ComponentesFinanceiros.h"
-#include "reports/listings/forms/GrupoOpcoes.h"
+#include "reports/frame/forms/CamposPeriodo.h"
+#include "reports/frame/forms/ComponentesFinanceiros.h"
+#include "reports/frame/forms/GrupoOpcoes.h"
 #include "shared/consultas/Consultas.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/datas/Datas.h"
 #include "shared/mensagens/ExibeMsg.h"
 
-#include <QLineEdit>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace pellurix::relatorios {

@@ -1,12 +1,12 @@
 #include "reports/bank/forms/TF_DI_CheqPre.h"
 
-#include "reports/bank/forms/CamposPeriodo.h"
-#include "reports/finance/forms/ComponentesFinanceiros.h"
-#include "reports/listings/forms/GrupoOpcoes.h"
+#include "reports/frame/forms/CamposPeriodo.h"
+#include "reports/frame/forms/ComponentesFinanceiros.h"
+#include "reports/frame/forms/GrupoOpcoes.h"
 #include "shared/mensagens/ExibeMsg.h"
 
-#include <QLineEdit>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace pellurix::relatorios {

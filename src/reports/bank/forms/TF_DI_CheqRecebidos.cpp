@@ -1,7 +1,7 @@
 #include "reports/bank/forms/TF_DI_CheqRecebidos.h"
 
 #include "reports/bank/ConsultasBancarias.h"
-#include "reports/bank/forms/CamposPeriodo.h"
+#include "reports/frame/forms/CamposPeriodo.h"
 #include "shared/datas/Datas.h"
 #include "shared/mensagens/ExibeMsg.h"
 

@@ -2,13 +2,13 @@
 
 #include "finance/cash/ChequesImprimir.h"
 #include "reports/bank/ConsultasBancarias.h"
-#include "reports/listings/forms/GrupoOpcoes.h"
+#include "reports/frame/forms/GrupoOpcoes.h"
 #include "shared/consultas/Consultas.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/mensagens/ExibeMsg.h"
 
-#include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace pellurix::relatorios {

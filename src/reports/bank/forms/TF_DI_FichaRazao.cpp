@@ -3,7 +3,7 @@
 #include "email/forms/AberturaEmail.h"
 #include "platform/Relogio.h"
 #include "reports/bank/FichaRazaoTexto.h"
-#include "reports/bank/forms/CamposPeriodo.h"
+#include "reports/frame/forms/CamposPeriodo.h"
 #include "reports/frame/forms/ModeloListagem.h"
 #include "shared/core/Sessao.h"
 #include "shared/datas/Datas.h"
@@ -11,10 +11,10 @@
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/seguranca/Acesso.h"
 
-#include <QLineEdit>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace pellurix::relatorios {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/bank/forms/CamposPeriodo.h"
+#include "reports/frame/forms/CamposPeriodo.h"
 #include "reports/frame/forms/TelaRelatorio.h"
 
 // "Relatório de Movimento Bancário": one own account's movements in a period, with each stored balance.

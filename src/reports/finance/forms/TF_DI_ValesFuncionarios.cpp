@@ -1,9 +1,9 @@
 #include "reports/finance/forms/TF_DI_ValesFuncionarios.h"
 
 #include "platform/Relogio.h"
-#include "reports/finance/forms/ComponentesFinanceiros.h"
 #include "reports/frame/EmissaoRelatorio.h"
-#include "reports/listings/forms/GrupoOpcoes.h"
+#include "reports/frame/forms/ComponentesFinanceiros.h"
+#include "reports/frame/forms/GrupoOpcoes.h"
 #include "shared/datas/Datas.h"
 #include "shared/mensagens/ExibeMsg.h"
 

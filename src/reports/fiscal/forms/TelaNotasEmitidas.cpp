@@ -1,10 +1,9 @@
 #include "reports/fiscal/forms/TelaNotasEmitidas.h"
 
 #include "reports/fiscal/forms/ApoioTelasNotas.h"
-
-#include "reports/finance/forms/ComponentesFinanceiros.h"
 #include "reports/frame/EmissaoRelatorio.h"
-#include "reports/listings/forms/GrupoOpcoes.h"
+#include "reports/frame/forms/ComponentesFinanceiros.h"
+#include "reports/frame/forms/GrupoOpcoes.h"
 #include "shared/numeros/FormatoNumero.h"
 
 #include <QHeaderView>

@@ -1,7 +1,7 @@
 #include "reports/listings/forms/TF_Auditor.h"
 
-#include "reports/finance/forms/ComponentesFinanceiros.h"
 #include "reports/frame/EmissaoRelatorio.h"
+#include "reports/frame/forms/ComponentesFinanceiros.h"
 #include "shared/core/Sessao.h"
 #include "shared/datas/Datas.h"
 #include "shared/mensagens/ExibeMsg.h"

@@ -1,7 +1,7 @@
 #include "reports/listings/forms/TF_DI_Clientes.h"
 
-#include "reports/finance/forms/ComponentesFinanceiros.h"
-#include "reports/listings/forms/GrupoOpcoes.h"
+#include "reports/frame/forms/ComponentesFinanceiros.h"
+#include "reports/frame/forms/GrupoOpcoes.h"
 #include "shared/mensagens/ExibeMsg.h"
 
 #include <QCheckBox>

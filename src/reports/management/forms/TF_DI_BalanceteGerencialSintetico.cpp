@@ -1,7 +1,7 @@
 #include "reports/management/forms/TF_DI_BalanceteGerencialSintetico.h"
 
-#include "reports/bank/forms/CamposPeriodo.h"
-#include "reports/finance/forms/ComponentesFinanceiros.h"
+#include "reports/frame/forms/CamposPeriodo.h"
+#include "reports/frame/forms/ComponentesFinanceiros.h"
 #include "reports/management/BalanceteTexto.h"
 #include "reports/management/PeriodoGerencial.h"
 #include "reports/management/forms/LayoutsGerenciais.h"

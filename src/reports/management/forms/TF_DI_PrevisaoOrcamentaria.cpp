@@ -1,7 +1,7 @@
 #include "reports/management/forms/TF_DI_PrevisaoOrcamentaria.h"
 
-#include "reports/bank/forms/CamposPeriodo.h"
-#include "reports/finance/forms/ComponentesFinanceiros.h"
+#include "reports/frame/forms/CamposPeriodo.h"
+#include "reports/frame/forms/ComponentesFinanceiros.h"
 #include "reports/management/PeriodoGerencial.h"
 #include "reports/management/forms/LayoutsGerenciais.h"
 #include "shared/mensagens/ExibeMsg.h"

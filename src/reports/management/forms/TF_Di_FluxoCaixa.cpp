@@ -1,7 +1,7 @@
 #include "reports/management/forms/TF_Di_FluxoCaixa.h"
 
 #include "platform/Relogio.h"
-#include "reports/finance/forms/ComponentesFinanceiros.h"
+#include "reports/frame/forms/ComponentesFinanceiros.h"
 #include "reports/management/forms/LayoutsGerenciais.h"
 #include "shared/datas/Datas.h"
 

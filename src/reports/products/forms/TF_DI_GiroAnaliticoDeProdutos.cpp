@@ -1,7 +1,7 @@
 #include "reports/products/forms/TF_DI_GiroAnaliticoDeProdutos.h"
 
-#include "reports/finance/forms/ComponentesFinanceiros.h"
-#include "reports/listings/forms/GrupoOpcoes.h"
+#include "reports/frame/forms/ComponentesFinanceiros.h"
+#include "reports/frame/forms/GrupoOpcoes.h"
 #include "shared/data/SqlGenerico.h"
 
 #include <QComboBox>

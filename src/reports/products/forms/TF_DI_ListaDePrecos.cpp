@@ -1,7 +1,7 @@
 #include "reports/products/forms/TF_DI_ListaDePrecos.h"
 
-#include "reports/finance/forms/ComponentesFinanceiros.h"
-#include "reports/listings/forms/GrupoOpcoes.h"
+#include "reports/frame/forms/ComponentesFinanceiros.h"
+#include "reports/frame/forms/GrupoOpcoes.h"
 #include "shared/consultas/Consultas.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"

@@ -1,7 +1,7 @@
 #include "reports/products/forms/TF_DI_VendasPorNF_Simplificado.h"
 
 #include "reports/frame/EmissaoRelatorio.h"
-#include "reports/listings/forms/GrupoOpcoes.h"
+#include "reports/frame/forms/GrupoOpcoes.h"
 #include "shared/mensagens/ExibeMsg.h"
 
 #include <QGridLayout>

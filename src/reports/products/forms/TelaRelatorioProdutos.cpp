@@ -1,7 +1,7 @@
 #include "reports/products/forms/TelaRelatorioProdutos.h"
 
-#include "reports/bank/forms/CamposPeriodo.h"
-#include "reports/finance/forms/ComponentesFinanceiros.h"
+#include "reports/frame/forms/CamposPeriodo.h"
+#include "reports/frame/forms/ComponentesFinanceiros.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/forms/ConsultasCadastros.h"

@@ -2,7 +2,7 @@
 
 #include "platform/Relogio.h"
 #include "reports/frame/EmissaoRelatorio.h"
-#include "reports/listings/forms/GrupoOpcoes.h"
+#include "reports/frame/forms/GrupoOpcoes.h"
 #include "reports/services/RelatorioOrdensServico.h"
 #include "reports/services/forms/LayoutsOrdensServico.h"
 #include "shared/core/Sessao.h"

@@ -1,9 +1,8 @@
-#include "reports/turnover/forms/LayoutsGiro.h"
-#include "reports/turnover/forms/TF_DI_GiroDeVendas_Tela.h"
-
-#include "reports/listings/forms/GrupoOpcoes.h"
+#include "reports/frame/forms/GrupoOpcoes.h"
 #include "reports/turnover/GiroDeVendas.h"
 #include "reports/turnover/SaidaGiro.h"
+#include "reports/turnover/forms/LayoutsGiro.h"
+#include "reports/turnover/forms/TF_DI_GiroDeVendas_Tela.h"
 #include "shared/consultas/Consultas.h"
 #include "shared/impressao/RotinasRelatorioTexto.h"
 #include "shared/mensagens/ExibeMsg.h"

@@ -1,9 +1,9 @@
 #include "reports/turnover/forms/TF_DI_GiroDeVendas_Tela.h"
 
 #include "platform/Relogio.h"
-#include "reports/finance/forms/ComponentesFinanceiros.h"
 #include "reports/frame/EmissaoRelatorio.h"
-#include "reports/listings/forms/GrupoOpcoes.h"
+#include "reports/frame/forms/ComponentesFinanceiros.h"
+#include "reports/frame/forms/GrupoOpcoes.h"
 #include "reports/turnover/SaidaGiro.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"

@@ -152,9 +152,8 @@ void ExtornaItensPed(OperacaoEstorno operacao, int chave, TDescTransacao& transa
                     + QStringLiteral(" - MSG-10052015172045x"));
             mostrar(contexto, QStringLiteral("  Erro : ") + textoDoErro(erro));
             throw FalhaGravacao(textoDoErro(erro)
-                    + QStringLiteral("||Erro tentando estornar os itens para o estoque. Função ExtornaItensPe d() - "
-                                     "MSG-201502121118 ."),
-                QStringLiteral("ERRO FUNCAO ESTORNO DE ITENS"));
+                    + QStringLiteral("||Erro tentando estornar os itens para o estoque. MSG-201502121118 ."),
+                QStringLiteral("ERRO ESTORNO DE ITENS"));
         }
     }
     if (auditoria.isEmpty())

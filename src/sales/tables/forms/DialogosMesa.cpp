@@ -9,7 +9,6 @@
 #include "shared/seguranca/Acesso.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -282,7 +281,7 @@ TFFracaoProduto::TFFracaoProduto(
     v->addWidget(GridItens);
     lbSemFracoes = new QLabel(QStringLiteral("Nenhuma fração cadastrada.\nAs frações ficam no arquivo %1, seção "
                                              "[PIZZARIA], chave Fracao (por exemplo: Fracao=2 - MEIA|3 - TERÇO).")
-                                  .arg(QDir::toNativeSeparators(plataforma::caminhoLocal(arquivo))),
+                                  .arg(plataforma::caminhoExibido(arquivo)),
         this);
     lbSemFracoes->setObjectName(QStringLiteral("lbSemFracoes"));
     lbSemFracoes->setWordWrap(true);

@@ -1,5 +1,6 @@
 #include "finance/cash/FechamentoCaixa.h"
 #include "platform/Relogio.h"
+#include "sales/consultation/TrocaFormasPagamento.h"
 #include "sales/orders/DocumentoPedido.h"
 #include "sales/orders/FracaoItem.h"
 #include "sales/orders/fechamento/PagamentosPedido.h"
@@ -328,6 +329,41 @@ TEST_F(MesasTest, MesaPagaDepoisDaMeiaNoiteNoCaixaDoDiaDoPagamento)
     EXPECT_EQ(Saldo_Dia_Caixa(daVespera), Decimal()) << "the evening as it closed";
     EXPECT_EQ(Saldo_Dia_Caixa(deHoje), Decimal(12));
     plataforma::fixarRelogio({});
+}
+
+// Table 01 with 5 x 6,00, shift 01 of today open with the register checked, paid on account: receivable PED01-n/01 of
+// 30,00 and nothing in the register. Its row changed to cash 30,00 in the payment change dialog: the client owes
+// nothing and the register counts the 30,00 (the receivable left open beside the cash made the client owe what he
+// paid).
+TEST_F(MesasTest, TrocaDaFormaDaMesaPagaAPrazoLevaReceberECaixa)
+{
+    config("Geral-Data_Caixa", "S");
+    const DiaDeCaixa turno01 { plataforma::hoje(), QStringLiteral("01"), QStringLiteral("LOJA"), {} };
+    mensagens().responder(RespOK);
+    ASSERT_TRUE(Abre_Caixa(turno01.turno, turno01.departamento, turno01.data.toString(QStringLiteral("dd/MM/yyyy")), {}));
+    const int m = abre("1");
+    Insere_Item_Mesa(m, QStringLiteral("Z"), d("5"), d("6"));
+    mensagens().responder(RespSim);
+    ASSERT_TRUE(Confirma_Fechamento_Mesa(m));
+    DocumentoPedido venda;
+    ASSERT_TRUE(AlterarFromMesa(venda, m, Le_Mesa(m)->numero));
+    ASSERT_TRUE(PagamentoUmClique(venda, TipoPagamento::Prazo, plataforma::hoje()));
+    ASSERT_TRUE(AlteraPed_Master(venda).gravado()) << mensagens().inesperadas().join(u'|').toStdString();
+    const QString receber = QStringLiteral("select list(NUMERO_DUPLIC || ' ' || SITUACAO || ' ' || VALOR) from "
+                                           "DUP_REC where CHAVE_TABELA_VENDA = ?");
+    ASSERT_EQ(valorSql(receber, { m }), Le_Mesa(m)->numero + QStringLiteral("/01 A 30.00"));
+    ASSERT_EQ(Saldo_Dia_Caixa(turno01), Decimal());
+    mensagens().limpar();
+
+    TrocaFormasPagamento troca;
+    ASSERT_TRUE(troca.carregar(m, 1));
+    ASSERT_EQ(troca.planos().size(), 1u);
+    ASSERT_TRUE(troca.definirPlano(0, 1));
+    ASSERT_TRUE(troca.definirValor(0, d("30")));
+    EXPECT_TRUE(troca.confirmar(QString())) << mensagens().inesperadas().join(u'|').toStdString();
+    EXPECT_EQ(valorSql(receber, { m }), QString());
+    EXPECT_EQ(Saldo_Dia_Caixa(turno01), Decimal(30));
+    EXPECT_EQ(mensagens().inesperadas(), QStringList());
 }
 
 TEST_F(MesasTest, CancelarLiberaOMapaSemMexerNoEstoque)

@@ -414,7 +414,8 @@ TEST_F(FormulariosBanco, FalhaDeAparenciaAvisadaUmaVezPorDia)
     Avisa_Erro_MudaCor_e_Padrao(QStringLiteral("detalhe"));
     Avisa_Erro_MudaCor_e_Padrao(QStringLiteral("detalhe"));
     ASSERT_EQ(mensagens().registros().size(), 1);
-    EXPECT_EQ(mensagens().registros()[0].titulo, QStringLiteral("ERRO FUNÇAO MudaCor_e_Padrao_Inicial_DosObjetos()"));
+    EXPECT_EQ(mensagens().registros()[0].titulo, QStringLiteral("ERRO NA APARÊNCIA DA TELA"));
+    EXPECT_FALSE(mensagens().registros()[0].texto.contains(QStringLiteral("MudaCor"))) << "no routine in the box";
     EXPECT_TRUE(mensagens().registros()[0].texto.contains(QStringLiteral("|detalhe|")));
     EXPECT_EQ(Consulta_Valor_SQL(QStringLiteral("select CONTEUDO from CONFIG where SECAO_CAMPO = "
                                                 "'GERAL-ULTIMA_DATA_ERRO_MUDA_COR_E_PADRAO_INICIAL_DOS_OBJETOS'"))

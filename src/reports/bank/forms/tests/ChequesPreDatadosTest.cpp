@@ -5,7 +5,7 @@
 #include "reports/bank/forms/TF_DI_CheqRecebidos.h"
 #include "reports/bank/forms/TF_DI_FichaRazao.h"
 #include "reports/bank/forms/tests/ApoioBancarios.h"
-#include "reports/listings/forms/GrupoOpcoes.h"
+#include "reports/frame/forms/GrupoOpcoes.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -4,7 +4,7 @@
 #include "reports/bank/forms/TF_DI_CopiaDeCheques.h"
 #include "reports/bank/forms/TF_DI_MovBanc.h"
 #include "reports/bank/forms/tests/ApoioBancarios.h"
-#include "reports/listings/forms/GrupoOpcoes.h"
+#include "reports/frame/forms/GrupoOpcoes.h"
 #include "shared/numeros/Extenso.h"
 
 #include <QCheckBox>

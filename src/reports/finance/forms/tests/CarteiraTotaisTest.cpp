@@ -1,7 +1,7 @@
 #include "reports/finance/forms/TF_DI_DupPagar.h"
 #include "reports/finance/forms/TF_DI_DupReceb.h"
 #include "reports/finance/forms/tests/CarteiraFinanceira.h"
-#include "reports/listings/forms/GrupoOpcoes.h"
+#include "reports/frame/forms/GrupoOpcoes.h"
 
 #include <QLineEdit>
 #include <QRegularExpression>

@@ -2,7 +2,7 @@
 
 #include "reports/finance/forms/TF_DI_DupReceb.h"
 #include "reports/finance/forms/tests/ApoioFinanceiros.h"
-#include "reports/listings/forms/GrupoOpcoes.h"
+#include "reports/frame/forms/GrupoOpcoes.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

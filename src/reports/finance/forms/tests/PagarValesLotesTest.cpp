@@ -5,7 +5,7 @@
 #include "reports/finance/forms/TF_DI_LotesDeCartoes.h"
 #include "reports/finance/forms/TF_DI_ValesFuncionarios.h"
 #include "reports/finance/forms/tests/ApoioFinanceiros.h"
-#include "reports/listings/forms/GrupoOpcoes.h"
+#include "reports/frame/forms/GrupoOpcoes.h"
 
 #include <QCheckBox>
 #include <QComboBox>

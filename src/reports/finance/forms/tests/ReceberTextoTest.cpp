@@ -1,7 +1,7 @@
 #include "reports/finance/DuplicatasReceberTexto.h"
 #include "reports/finance/forms/TF_DI_DupReceb.h"
 #include "reports/finance/forms/tests/ApoioFinanceiros.h"
-#include "reports/listings/forms/GrupoOpcoes.h"
+#include "reports/frame/forms/GrupoOpcoes.h"
 #include "shared/seguranca/Acesso.h"
 
 #include <QCheckBox>

@@ -2,7 +2,7 @@
 #include "platform/Relogio.h"
 #include "reports/fiscal/forms/TelaNotasEmitidas.h"
 #include "reports/fiscal/tests/NotasXmlTeste.h"
-#include "reports/listings/forms/GrupoOpcoes.h"
+#include "reports/frame/forms/GrupoOpcoes.h"
 #include "shared/core/Sessao.h"
 #include "shared/impressao/ui/DocumentosCredito.h"
 #include "shared/impressoras/Impressoras.h"

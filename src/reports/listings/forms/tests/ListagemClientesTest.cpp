@@ -1,6 +1,6 @@
 #include "reports/listings/ListagemClientes.h"
 
-#include "reports/listings/forms/GrupoOpcoes.h"
+#include "reports/frame/forms/GrupoOpcoes.h"
 #include "reports/listings/forms/TF_DI_Clientes.h"
 #include "reports/listings/forms/tests/ApoioListagens.h"
 

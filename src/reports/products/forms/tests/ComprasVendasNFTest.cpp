@@ -1,5 +1,5 @@
 #include "platform/Caminhos.h"
-#include "reports/listings/forms/GrupoOpcoes.h"
+#include "reports/frame/forms/GrupoOpcoes.h"
 #include "reports/products/PosicaoCompras.h"
 #include "reports/products/VendasNFSimplificado.h"
 #include "reports/products/forms/TF_DI_PosicaoCompras.h"

@@ -1,4 +1,4 @@
-#include "reports/listings/forms/GrupoOpcoes.h"
+#include "reports/frame/forms/GrupoOpcoes.h"
 #include "reports/products/GiroAnalitico.h"
 #include "reports/products/GiroSintetico.h"
 #include "reports/products/forms/TF_DI_GiroAnaliticoDeProdutos.h"

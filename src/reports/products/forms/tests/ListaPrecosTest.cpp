@@ -1,6 +1,6 @@
 #include "reports/products/ListaPrecos.h"
 
-#include "reports/listings/forms/GrupoOpcoes.h"
+#include "reports/frame/forms/GrupoOpcoes.h"
 #include "reports/products/forms/TF_DI_ListaDePrecos.h"
 #include "reports/products/forms/tests/ApoioProdutos.h"
 #include "shared/dialogos/EntradasRoteirizadas.h"

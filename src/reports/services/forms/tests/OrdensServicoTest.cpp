@@ -1,7 +1,7 @@
 #include "platform/Caminhos.h"
 #include "platform/Relogio.h"
+#include "reports/frame/forms/GrupoOpcoes.h"
 #include "reports/frame/forms/ModeloListagem.h"
-#include "reports/listings/forms/GrupoOpcoes.h"
 #include "reports/services/RelatorioOrdensServico.h"
 #include "reports/services/forms/LayoutsOrdensServico.h"
 #include "reports/services/forms/TF_DI_OS_Relat.h"

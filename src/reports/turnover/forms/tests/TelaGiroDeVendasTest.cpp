@@ -1,6 +1,6 @@
 #include "platform/Caminhos.h"
 #include "platform/Relogio.h"
-#include "reports/listings/forms/GrupoOpcoes.h"
+#include "reports/frame/forms/GrupoOpcoes.h"
 #include "reports/turnover/SaidaGiro.h"
 #include "reports/turnover/forms/LayoutsGiro.h"
 #include "reports/turnover/forms/TF_DI_GiroDeVendas_Tela.h"
@@ -17,9 +17,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
-#include <QLineEdit>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRegularExpression>
 
 namespace pellurix::teste {

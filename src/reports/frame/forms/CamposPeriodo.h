@@ -5,7 +5,8 @@
 #include <QLineEdit>
 #include <functional>
 
-// The " Intervalo " group of the cheque and bank screens: start and end date edits, each checked on leaving it.
+// The " Intervalo " group of the report screens that ask for a period: start and end date edits, each checked on
+// leaving it.
 namespace pellurix::relatorios {
 
 struct CamposPeriodo {

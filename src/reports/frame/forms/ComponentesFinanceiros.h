@@ -8,7 +8,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-// The pieces the financial report screens share: named edits, the registries' range pickers and the dates.
+// The pieces the report screens share (the financial ones first had them): named edits, the registries' range
+// pickers and the dates.
 namespace pellurix::relatorios::financeiro {
 
 inline QLineEdit* novoEdit(const char* nome, QWidget* pai, const QString& mascara = {})

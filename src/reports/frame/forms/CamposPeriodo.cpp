@@ -1,4 +1,4 @@
-#include "reports/bank/forms/CamposPeriodo.h"
+#include "reports/frame/forms/CamposPeriodo.h"
 
 #include "platform/Relogio.h"
 #include "shared/datas/Datas.h"
