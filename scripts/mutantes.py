@@ -47,8 +47,8 @@ MUTANTES = [
         'nome': 'nfce_aberta_a_nfe_viva',
         'familia': 'notas',
         'arquivo': 'src/shared/vendas/NotasDaVenda.cpp',
-        'antes': '"N.CHAVE_TABELA WHERE N.TIPO_DOC IN (\'NF\', \'NFC\', \'ECF\') AND',
-        'depois': '"N.CHAVE_TABELA WHERE N.TIPO_DOC IN (\'NFC\', \'ECF\') AND',
+        'antes': '"VEN_NF F ON F.CHAVE_TABELA = N.CHAVE_TABELA WHERE N.TIPO_DOC IN (\'NF\', \'NFC\', \'ECF\') ORDER "',
+        'depois': '"VEN_NF F ON F.CHAVE_TABELA = N.CHAVE_TABELA WHERE N.TIPO_DOC IN (\'NFC\', \'ECF\') ORDER "',
     },
     {
         'nome': 'pedido_alterado_fica_com_os_recebiveis_velhos',
