@@ -228,13 +228,8 @@ Desfecho emitirBoletos(ContextoPasso& c)
     if (Dados_Impressao_Boletos(linhas).size() != linhas.size())
         return Desfecho::falhou(oQue + QStringLiteral(": a impressão não tem uma página por boleto"));
     c.encontro();
-    try {
-        Grava_Nosso_Numero_Impresso(linhas, banco);
-    } catch (const std::exception& erro) {
-        ExibeMsg(textoDoErro(erro) + QStringLiteral("|A Transação será cancelada"),
-            QStringLiteral("ERRO GRAVANDO NOSSO_NUMERO"), MsgErro);
-        return Desfecho::recusado(oQue + QStringLiteral(" não gravados: ") + textoDoErro(erro));
-    }
+    if (!Grava_Nosso_Numero_Impresso(linhas, banco))
+        return Desfecho::recusado(oQue + QStringLiteral(" não gravados: ") + c.ultimaCaixa());
     return Desfecho::feito(oQue + QStringLiteral(" emitidos"));
 }
 
