@@ -44,10 +44,15 @@ protected:
                     t);
                 return 900;
             } });
+        chequesPorBaixa(1);
+    }
+    // How many post-dated cheques the user says a settlement is paid with.
+    static void chequesPorBaixa(int quantos)
+    {
         JanelasDialogos janelas;
-        janelas.dialogoBox = [](const QString&, const QString&, const QString&, int, const QString&, bool, bool,
+        janelas.dialogoBox = [quantos](const QString&, const QString&, const QString&, int, const QString&, bool, bool,
                                  const QString&, QString& resultado) {
-            resultado = QStringLiteral("1");
+            resultado = QString::number(quantos);
             return true;
         };
         registrarJanelasDialogos(janelas);
@@ -114,16 +119,24 @@ protected:
         p.contaCaixa = QStringLiteral("1");
         mensagens().responder({ RespSim, RespOK });
         ASSERT_TRUE(Baixa_Duplicata_Receber(p).baixada);
-        p.ordem = 2;
-        p.documento = Decimal(50);
-        p.valorRecebido = QStringLiteral("50,00");
-        p.forma = QStringLiteral("02 - Carteira Cheq Pre");
-        p.favorecerFornecedor = false;
-        mensagens().responder({ RespSim, RespSim, RespOK });
-        ASSERT_TRUE(Baixa_Duplicata_Receber(p).baixada);
+        ASSERT_TRUE(baixar91ComCheque()) << mensagens().inesperadas().join(u'|').toStdString();
         ASSERT_EQ(valor(QStringLiteral("SELECT STATUS FROM VEN_BASIC WHERE CHAVE_TABELA = 91")), QStringLiteral("Q"));
         ASSERT_EQ(valor(QStringLiteral("SELECT LIST(SALDO) FROM (SELECT SALDO FROM MOV_BANC ORDER BY DATA_LCTO)")),
             QStringLiteral("50.00,110.00,90.00"));
+    }
+    // P000091/01 paid whole with post-dated cheques, the questions answered.
+    bool baixar91ComCheque()
+    {
+        PedidoBaixaDuplicata p;
+        p.ordem = 2;
+        p.dataBaixa = QStringLiteral("07/03/2024");
+        p.documento = Decimal(50);
+        p.valorRecebido = QStringLiteral("50,00");
+        p.forma = QStringLiteral("02 - Carteira Cheq Pre");
+        p.contaCaixa = QStringLiteral("1");
+        p.favorecerFornecedor = false;
+        mensagens().responder({ RespSim, RespSim, RespOK });
+        return Baixa_Duplicata_Receber(p).baixada;
     }
     bool cancelar(const char* numero)
     {
@@ -553,13 +566,7 @@ TEST_F(CancelaBaixa, FalhaEmQualquerEscritaNaoMudaNada)
 // The second cheque stayed in the drawer as received, for receivables open again.
 TEST_F(CancelaBaixa, ChequesDaBaixaSaemTodosComOutraEstacaoLancandoOutroCheque)
 {
-    JanelasDialogos duas;
-    duas.dialogoBox = [](const QString&, const QString&, const QString&, int, const QString&, bool, bool,
-                          const QString&, QString& resultado) {
-        resultado = QStringLiteral("2");
-        return true;
-    };
-    registrarJanelasDialogos(duas);
+    chequesPorBaixa(2);
     int numero = 0;
     std::optional<teste::OutraConexaoSegura> outra;
     registrarRegistroChequePre({ [&](const ChequePreDatado& c) -> std::optional<ChequePreDatado> {
@@ -595,20 +602,7 @@ TEST_F(CancelaBaixa, ChequesDaBaixaSaemTodosComOutraEstacaoLancandoOutroCheque)
         executarSql({ "DELETE FROM CHEQ_PRE" });
         numero = 0;
         if (QString::fromLatin1(caso.nome) == QLatin1String("sozinha")) {
-            PedidoBaixaDuplicata p;
-            p.ordem = 2;
-            p.dataBaixa = QStringLiteral("07/03/2024");
-            p.documento = Decimal(50);
-            p.valorRecebido = QStringLiteral("50,00");
-            p.forma = QStringLiteral("02 - Carteira Cheq Pre");
-            p.contaCaixa = QStringLiteral("1");
-            p.favorecerFornecedor = false;
-            mensagens().responder({ RespSim, RespSim, RespOK });
-            const bool baixada = Baixa_Duplicata_Receber(p).baixada;
-            QStringList caixas;
-            for (const auto& r : mensagens().registros())
-                caixas << r.titulo + QStringLiteral(": ") + r.texto;
-            ASSERT_TRUE(baixada) << caixas.join(u'\n').toStdString();
+            ASSERT_TRUE(baixar91ComCheque()) << mensagens().inesperadas().join(u'|').toStdString();
         } else {
             PedidoBaixaMarcadas lote;
             lote.ordens = { 1, 2 };

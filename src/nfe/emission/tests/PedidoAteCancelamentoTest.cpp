@@ -53,6 +53,24 @@ protected:
         pastasFiscais().sPastaNFeLog20 = sessao().sPastaSistema + QStringLiteral("NFe\\Log20");
         pastasFiscais().sPastaXmlNFe = Pasta_XML_Filial(pastasFiscais().sPastaNFeLog20, 1);
     }
+    // Order 900 taken over from the order consultation ("&Validar NFe", its question answered), what the user
+    // completes on the recipient page typed (the nature, a person without IE), and saved.
+    qint64 nfDoPedido900(NotaEntrada& nota)
+    {
+        ServicosEmissaoNF servicos;
+        mensagens().responder(RespSim);
+        EXPECT_TRUE(
+            Recuperar_Pedidos_Marcados(nota, servicos, QStringLiteral("900"), QStringLiteral("PED01-900"), { 900 }));
+        nota.cab.naturezas = QStringList { QStringLiteral("003 - VENDA DE MERCADORIA") };
+        nota.cab.indiceNatureza = 0;
+        nota.cab.crt = QStringLiteral("3");
+        nota.cab.indiceIndicadorIE = 2;
+        nota.cab.numero = QStringLiteral("100");
+        LogGravacaoNFe log(QString(), QString(), false);
+        mensagens().responder(RespOK); // the stock was taken by the order
+        EXPECT_TRUE(GravarNF(nota, false, log, {}));
+        return nota.chaveVendaNFe;
+    }
 };
 
 TEST_F(PedidoAteCancelamento, PedidoRecuperadoGravadoAutorizadoImpressoECancelado)
@@ -77,25 +95,12 @@ TEST_F(PedidoAteCancelamento, PedidoRecuperadoGravadoAutorizadoImpressoECancelad
         "INSERT INTO DUP_REC (NUMERO_DUPLIC, ORDEM, CHAVE_TABELA_VENDA, SITUACAO, VALOR) VALUES ('PED01-900-1', "
         "NEXT VALUE FOR GEN_DUP_REC_ORDEM, 900, 'A', 85.99)" });
 
-    // "&Validar NFe" on the order: taken over after the question.
     NotaEntrada nota;
-    ServicosEmissaoNF servicos;
-    mensagens().responder(RespSim);
-    ASSERT_TRUE(
-        Recuperar_Pedidos_Marcados(nota, servicos, QStringLiteral("900"), QStringLiteral("PED01-900"), { 900 }));
+    const qint64 chaveNF = nfDoPedido900(nota);
+    ASSERT_FALSE(HasFailure());
     ASSERT_EQ(nota.itens.size(), 2);
     EXPECT_EQ(nota.itens[0].CFOP_ITENS, QStringLiteral("5,102"));
     EXPECT_EQ(nota.planos.size(), 1);
-    // What the user completes on the recipient page: the nature, a person without IE.
-    nota.cab.naturezas = QStringList { QStringLiteral("003 - VENDA DE MERCADORIA") };
-    nota.cab.indiceNatureza = 0;
-    nota.cab.crt = QStringLiteral("3");
-    nota.cab.indiceIndicadorIE = 2;
-    nota.cab.numero = QStringLiteral("100");
-    LogGravacaoNFe log(QString(), QString(), false);
-    mensagens().responder(RespOK); // the stock was taken by the order
-    ASSERT_TRUE(GravarNF(nota, false, log, {}));
-    const qint64 chaveNF = nota.chaveVendaNFe;
     EXPECT_EQ(valorSql(QStringLiteral("SELECT DF FROM VEN_BASIC WHERE CHAVE_TABELA = 900")), QStringLiteral("S"));
     EXPECT_EQ(valorSql(QStringLiteral("SELECT VINCULO_DOC FROM VEN_BASIC WHERE CHAVE_TABELA = 900")),
         QStringLiteral("NF01-") + nota.cab.numeroNF.trimmed());
@@ -261,19 +266,8 @@ TEST_F(PedidoAteCancelamento, NFeDoPedidoComNumeroInutilizadoNaSefazDevolveAsCon
         "INSERT INTO DUP_REC (NUMERO_DUPLIC, ORDEM, CHAVE_TABELA_VENDA, PARCELA, SITUACAO, VALOR) VALUES "
         "('PED01-900/02', NEXT VALUE FOR GEN_DUP_REC_ORDEM, 900, '02/02', 'A', 50)" });
     NotaEntrada nota;
-    ServicosEmissaoNF servicos;
-    mensagens().responder(RespSim);
-    ASSERT_TRUE(
-        Recuperar_Pedidos_Marcados(nota, servicos, QStringLiteral("900"), QStringLiteral("PED01-900"), { 900 }));
-    nota.cab.naturezas = QStringList { QStringLiteral("003 - VENDA DE MERCADORIA") };
-    nota.cab.indiceNatureza = 0;
-    nota.cab.crt = QStringLiteral("3");
-    nota.cab.indiceIndicadorIE = 2;
-    nota.cab.numero = QStringLiteral("100");
-    LogGravacaoNFe log(QString(), QString(), false);
-    mensagens().responder(RespOK);
-    ASSERT_TRUE(GravarNF(nota, false, log, {}));
-    const qint64 chaveNF = nota.chaveVendaNFe;
+    const qint64 chaveNF = nfDoPedido900(nota);
+    ASSERT_FALSE(HasFailure());
     const auto contas = [](qint64 chave) {
         return valorSql(QStringLiteral("SELECT LIST(NUMERO_DUPLIC || ':' || SITUACAO || ':' || VALOR, ' ') FROM "
                                        "(SELECT * FROM DUP_REC WHERE CHAVE_TABELA_VENDA = ? ORDER BY PARCELA)"),
