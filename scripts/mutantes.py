@@ -47,8 +47,8 @@ MUTANTES = [
         'nome': 'nfce_aberta_a_nfe_viva',
         'familia': 'notas',
         'arquivo': 'src/shared/vendas/NotasDaVenda.cpp',
-        'antes': '"N.CHAVE_TABELA WHERE N.TIPO_DOC IN (\'NF\', \'NFC\', \'ECF\') AND',
-        'depois': '"N.CHAVE_TABELA WHERE N.TIPO_DOC IN (\'NFC\', \'ECF\') AND',
+        'antes': '"VEN_NF F ON F.CHAVE_TABELA = N.CHAVE_TABELA WHERE N.TIPO_DOC IN (\'NF\', \'NFC\', \'ECF\') ORDER "',
+        'depois': '"VEN_NF F ON F.CHAVE_TABELA = N.CHAVE_TABELA WHERE N.TIPO_DOC IN (\'NFC\', \'ECF\') ORDER "',
     },
     {
         'nome': 'pedido_alterado_fica_com_os_recebiveis_velhos',
@@ -71,14 +71,14 @@ MUTANTES = [
         'nome': 'estorno_de_estoque_em_dobro',
         'familia': 'estoque',
         'arquivo': 'src/sales/orders/salvos/EstornoEstoque.cpp',
-        'antes': '                executar(q, { QVariant::fromValue(item.qtde), item.codigo });',
-        'depois': '                executar(q, { QVariant::fromValue(item.qtde + item.qtde), item.codigo });',
+        'antes': '            executar(q, { QVariant::fromValue(linha.delta), linha.codigo });',
+        'depois': '            executar(q, { QVariant::fromValue(linha.delta + linha.delta), linha.codigo });',
     },
     {
         'nome': 'transferencia_so_tira_da_origem',
         'familia': 'estoque',
         'arquivo': 'src/stock/Transferencia.cpp',
-        'antes': '    Move_Estoque_Filial(codigo, cab.destino, qtde, t);\n',
+        'antes': '    Move_Estoque_Filial(codigo, cab.destino, qtde, t, origem);\n',
         'depois': '',
     },
     {
@@ -115,13 +115,9 @@ MUTANTES = [
         'familia': 'notas (corrida)',
         'arquivo': 'src/shared/vendas/NotasDaVenda.cpp',
         'antes': '    const VendaGuardada venda = Trava_Venda_Guardada(transacao, chaveVenda, MudancaVenda::EmitirNota);\n'
-                 '    if (const std::optional<NotaDaVenda> outra = Primeira_Viva(\n'
-                 '            Notas_Da_Venda(venda.chave, venda.numero, venda.vinculoTipo, venda.vinculo, nota.familia, '
-                 '&transacao),\n'
-                 '            nota.propria, nota.substitui))',
-        'depois': '    const std::optional<NotaDaVenda> antes\n'
-                  '        = Primeira_Viva(Notas_Da_Venda(chaveVenda, nota.familia), nota.propria, nota.substitui);\n'
-                  '    const VendaGuardada venda = Trava_Venda_Guardada(transacao, chaveVenda, MudancaVenda::EmitirNota);\n'
-                  '    if (const std::optional<NotaDaVenda> outra = antes)',
+                 '    const QList<NotaDaVenda> notas\n'
+                 '        = Notas_Da_Venda(venda.chave, venda.numero, venda.vinculoTipo, venda.vinculo, nota.familia, &transacao);\n',
+        'depois': '    const QList<NotaDaVenda> notas = Notas_Da_Venda(chaveVenda, nota.familia);\n'
+                  '    const VendaGuardada venda = Trava_Venda_Guardada(transacao, chaveVenda, MudancaVenda::EmitirNota);\n',
     },
 ]

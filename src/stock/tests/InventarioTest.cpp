@@ -14,6 +14,8 @@
 namespace pellurix::estoque::teste {
 namespace {
 
+// The days these tests read come before the stock ledger began (documents an earlier version saved): the inventory
+// undoes the documents by their own rows.
 class Inventario : public BaseEstoque {
 protected:
     // Each product shows one rule of the stock at 31/01/2026 in branch 1: every movement dated after it is undone.
@@ -77,6 +79,7 @@ protected:
             "insert into TROCA_ITENS (CHAVE_TROCA_PEDIDO, TIPO, CODIGO_PRODUTO, QTDE_DEVOLVIDA) values (802, 'E', "
             "'I5', 1)",
         });
+        documentosAnterioresAoRazao();
     }
     static QHash<QString, QString> saldos(const QList<LinhaInventario>& linhas)
     {
@@ -173,6 +176,7 @@ TEST_F(Inventario, DiaPassadoLeSoOsDocumentosDepoisDeleComAsEstatisticasDoPrimei
 // setting, unless made from an order that took them; an entry NF-e brought goods in; a cancelled one gave them back.
 TEST_F(Inventario, DesfazSoOsDocumentosQueBaixaramEstoque)
 {
+    documentosAnterioresAoRazao();
     ASSERT_TRUE(ConfigGrava(QStringLiteral("Pedido-Bx_Estoque_Pedido"), QStringLiteral("S"), {}));
     executarSql({
         "insert into PRODUTOS (CODIGO, NOME, TIPO, PCO_CUSTO, ESTOQUE_ATUAL_FILIAL1) values ('IN1', 'IN1 CAMISA', "
@@ -223,6 +227,7 @@ TEST_F(Inventario, DesfazSoOsDocumentosQueBaixaramEstoque)
 // the day it was closed; a transfer cancelled and an adjustment deleted after the day had moved the stock that day.
 TEST_F(Inventario, CadaDocumentoDesfeitoPelaSuaRegra)
 {
+    documentosAnterioresAoRazao();
     executarSql({
         "insert into PRODUTOS (CODIGO, NOME, TIPO, PCO_CUSTO, ESTOQUE_ATUAL_FILIAL1) values ('IA', 'IA ORDEM DE "
         "COMPRA', "
@@ -279,6 +284,7 @@ TEST_F(Inventario, CadaDocumentoDesfeitoPelaSuaRegra)
 // and out, sent to branch 2 and returned, each with the stock its save left.
 TEST_F(Inventario, ProdutoGuardadoPorOutroDesfazOTitular)
 {
+    documentosAnterioresAoRazao();
     executarSql({ "insert into PRODUTOS (CODIGO, NOME, TIPO, PCO_CUSTO, ESTOQUE_ATUAL_FILIAL1) values ('HB', 'HB "
                   "ROLO', 'P', 1, 100)",
         "insert into PRODUTOS (CODIGO, NOME, TIPO, PCO_CUSTO, ESTOQUE_ATUAL_FILIAL1, PRODUTO_BAIXA, "
