@@ -8,7 +8,6 @@
 #include "shared/auditoria/Auditoria.h"
 #include "shared/core/Erros.h"
 #include "shared/data/EscritaLogada.h"
-#include "shared/data/RepeteSeConflito.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/estoque/RazaoEstoque.h"
 #include "shared/estoque/Custos.h"
@@ -223,8 +222,7 @@ bool Exclui_Compra(const DocumentoCompra& d, qint64 chave)
                 ExcluiRegistro(
                     QStringLiteral("COM_BASIC"), Condicao(QStringLiteral("Where CHAVE_COMPRA = ?"), { chave }), t);
                 Auditoria_Sistema(QStringLiteral("E"), Historico_Exclusao_Compra(chave), t);
-            },
-            kTentativasConflito);
+            });
     } catch (const AbortoSilencioso&) {
         return false;
     } catch (const CompraRecusada& e) {

@@ -11,7 +11,6 @@
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/EscritaLogada.h"
-#include "shared/data/RepeteSeConflito.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/estoque/Custos.h"
@@ -666,8 +665,7 @@ ResultadoGravacao Grava_Compra(DocumentoCompra& d, const SituacaoGravacao& s)
                     insereLinha(linhas, d.itens[k], chave, k + 1, posicoes[k]);
                 gravaPagamentos(t, d, chave);
                 auditoria.gravar(t);
-            },
-            kTentativasConflito);
+            });
     } catch (const AbortoSilencioso&) {
         return parar();
     } catch (const CompraRecusada& e) {

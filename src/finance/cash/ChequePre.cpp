@@ -34,8 +34,8 @@ QVariant textoOuNulo(const QString& texto)
     return texto.trimmed().toUpper();
 }
 
-// Writes the checked cheque in the transaction; its key.
-qint64 escreve(const ChequePre& c, TDescTransacao& t)
+// Writes the checked cheque in the transaction (a new one with `chaveNova`, else a key drawn); its key.
+qint64 escreve(const ChequePre& c, TDescTransacao& t, qint64 chaveNova)
 {
     const QString& cpfCnpj = c.cpfCnpj;
     const int cliente = c.codigoCliente.trimmed().toInt();
@@ -57,8 +57,9 @@ qint64 escreve(const ChequePre& c, TDescTransacao& t)
         Auditoria_Sistema(QStringLiteral("A"), QStringLiteral("ALTEROU CHEQUE PRÉ-DATADO / ") + auditoria, t);
         return c.chave;
     }
-    const qint64 chave
-        = Proxima_Chave_Generator(QStringLiteral("GEN_CHEQ_PRE_CHAVE"), kTabelaChequePre, QStringLiteral("CHAVE_CHEQ_PRE"));
+    const qint64 chave = chaveNova > 0 ? chaveNova
+                                       : Proxima_Chave_Generator(QStringLiteral("GEN_CHEQ_PRE_CHAVE"), kTabelaChequePre,
+                                           QStringLiteral("CHAVE_CHEQ_PRE"));
     InsereRegisto(kTabelaChequePre,
         QStringList { QStringLiteral("CHAVE_CHEQ_PRE") } + colunas
             + QStringList { QStringLiteral("FILIAL"), QStringLiteral("SITUACAO"), QStringLiteral("CODIGO_FORNEC"),
@@ -221,11 +222,11 @@ std::optional<ChequePre> Verifica_Cheque_Pre(const ChequePre& c, QString& campo)
     return verificado;
 }
 
-qint64 Escreve_Cheque_Pre(const ChequePre& c, TDescTransacao& transacao)
+qint64 Escreve_Cheque_Pre(const ChequePre& c, TDescTransacao& transacao, qint64 chaveNova)
 {
     if (Cheque_Pre_Repetido(c))
         throw Erro(QStringLiteral("O cheque pré-datado especificado já foi lançado !"));
-    return escreve(c, transacao);
+    return escreve(c, transacao, chaveNova);
 }
 
 ResultadoChequePre Grava_Cheque_Pre(const ChequePre& c)

@@ -77,8 +77,9 @@ struct ResultadoChequePre {
 std::optional<ChequePre> Verifica_Cheque_Pre(const ChequePre& cheque, QString& campo);
 
 // Writes a checked cheque and its audit line in the caller's transaction, which is neither committed nor
-// rolled back here; no question is asked. A duplicate stored meanwhile raises. The key written.
-qint64 Escreve_Cheque_Pre(const ChequePre& cheque, TDescTransacao& transacao);
+// rolled back here; no question is asked. A duplicate stored meanwhile raises. A new cheque takes `chaveNova` when
+// given (a key drawn with others of one settlement), else one drawn. The key written.
+qint64 Escreve_Cheque_Pre(const ChequePre& cheque, TDescTransacao& transacao, qint64 chaveNova = 0);
 
 // The checks, then the write in a unit of work of its own (a failure told and rolled back).
 ResultadoChequePre Grava_Cheque_Pre(const ChequePre& cheque);

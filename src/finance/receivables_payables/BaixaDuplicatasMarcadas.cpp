@@ -13,6 +13,7 @@
 #include "shared/core/Erros.h"
 #include "shared/data/Concorrencia.h"
 #include "shared/data/EscritaLogada.h"
+#include "shared/data/RepeteSeConflito.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/datas/Datas.h"
@@ -465,45 +466,49 @@ bool Gera_Boleto_Fatura(const PedidoBaixaMarcadas& p, const QString& vencimento)
         != RespSim)
         return false;
     try {
-        UnidadeDeTrabalho unidade;
-        const qint64 ordem = Proxima_Chave_Generator(
-            QStringLiteral("GEN_DUP_REC_ORDEM"), QStringLiteral("DUP_REC"), QStringLiteral("ORDEM"));
-        const QString numero = QStringLiteral("TOT_") + QString::number(ordem);
-        for (const DuplicataReceber& d : linhas) {
-            if (d.chaveVenda != 0)
-                Quita_Venda_Guardada(unidade, d.chaveVenda, dataOuNula(p.dataPagamento).toDate());
-            Exclui_Duplicata_Aberta(d, unidade);
-            Auditoria_Sistema(QStringLiteral("E"),
-                (QStringLiteral("EXCLUIU DOC. A RECEBER ") + d.numero + QStringLiteral(" - VALOR : ")
-                    + textoValor(d.valor) + QStringLiteral(" REF. BOLETO/FATURA ") + numero)
-                    .left(200),
+        // The sales and receivables it closes are written by other workstations too: a unit that lost such a
+        // conflict runs again on what they left (a receivable changed meanwhile is then refused by name).
+        Repete_Se_Conflito([&] {
+            UnidadeDeTrabalho unidade;
+            const qint64 ordem = Proxima_Chave_Generator(
+                QStringLiteral("GEN_DUP_REC_ORDEM"), QStringLiteral("DUP_REC"), QStringLiteral("ORDEM"));
+            const QString numero = QStringLiteral("TOT_") + QString::number(ordem);
+            for (const DuplicataReceber& d : linhas) {
+                if (d.chaveVenda != 0)
+                    Quita_Venda_Guardada(unidade, d.chaveVenda, dataOuNula(p.dataPagamento).toDate());
+                Exclui_Duplicata_Aberta(d, unidade);
+                Auditoria_Sistema(QStringLiteral("E"),
+                    (QStringLiteral("EXCLUIU DOC. A RECEBER ") + d.numero + QStringLiteral(" - VALOR : ")
+                        + textoValor(d.valor) + QStringLiteral(" REF. BOLETO/FATURA ") + numero)
+                        .left(200),
+                    unidade);
+            }
+            const DuplicataReceber& ultima = linhas.last();
+            InsereRegisto(QStringLiteral("DUP_REC"),
+                { QStringLiteral("CODIGO_CLIENTE"), QStringLiteral("NUMERO_DUPLIC"), QStringLiteral("VALOR"),
+                    QStringLiteral("DATA_EMISSAO"), QStringLiteral("DATA_VENCIMENTO"),
+                    QStringLiteral("NR_NF_OU_PEDIDO"), QStringLiteral("PARCELA"), QStringLiteral("HISTORICO"),
+                    QStringLiteral("FORMA_PG"), QStringLiteral("FILIAL"), QStringLiteral("CODIGO_PORTADOR"),
+                    QStringLiteral("IMPRESSO"), QStringLiteral("ORDEM"), QStringLiteral("SITUACAO"),
+                    QStringLiteral("VR_NF"), QStringLiteral("CHAVE_TABELA_VENDA"), QStringLiteral("FATURADO") },
+                { ultima.cliente, numero, QVariant::fromValue(total), plataforma::hoje(), *venc, QStringLiteral(" "),
+                    QString(), QStringLiteral("BOLETO/FATURA"),
+                    ultima.formaPg > 0 ? QVariant(ultima.formaPg) : QVariant(QMetaType(QMetaType::Int)),
+                    ultima.filial > 0 ? QVariant(ultima.filial) : QVariant(QMetaType(QMetaType::Int)),
+                    QStringLiteral("999"), QStringLiteral("N"), ordem, QStringLiteral("A"), QVariant::fromValue(total),
+                    0, QStringLiteral("S") },
                 unidade);
-        }
-        const DuplicataReceber& ultima = linhas.last();
-        InsereRegisto(QStringLiteral("DUP_REC"),
-            { QStringLiteral("CODIGO_CLIENTE"), QStringLiteral("NUMERO_DUPLIC"), QStringLiteral("VALOR"),
-                QStringLiteral("DATA_EMISSAO"), QStringLiteral("DATA_VENCIMENTO"), QStringLiteral("NR_NF_OU_PEDIDO"),
-                QStringLiteral("PARCELA"), QStringLiteral("HISTORICO"), QStringLiteral("FORMA_PG"),
-                QStringLiteral("FILIAL"), QStringLiteral("CODIGO_PORTADOR"), QStringLiteral("IMPRESSO"),
-                QStringLiteral("ORDEM"), QStringLiteral("SITUACAO"), QStringLiteral("VR_NF"),
-                QStringLiteral("CHAVE_TABELA_VENDA"), QStringLiteral("FATURADO") },
-            { ultima.cliente, numero, QVariant::fromValue(total), plataforma::hoje(), *venc, QStringLiteral(" "),
-                QString(), QStringLiteral("BOLETO/FATURA"),
-                ultima.formaPg > 0 ? QVariant(ultima.formaPg) : QVariant(QMetaType(QMetaType::Int)),
-                ultima.filial > 0 ? QVariant(ultima.filial) : QVariant(QMetaType(QMetaType::Int)),
-                QStringLiteral("999"), QStringLiteral("N"), ordem, QStringLiteral("A"), QVariant::fromValue(total), 0,
-                QStringLiteral("S") },
-            unidade);
-        for (const DuplicataReceber& d : linhas)
-            InsereRegisto(QStringLiteral("DUP_REC_PED"),
-                { QStringLiteral("NUMERO_TOT"), QStringLiteral("NUMERO_DUPLIC"), QStringLiteral("NUMERO_NF"),
-                    QStringLiteral("NUMERO_PED") },
-                { numero, d.numero, d.nfOuPedido, d.chaveVenda }, unidade);
-        Auditoria_Sistema(QStringLiteral("I"),
-            QStringLiteral("GEROU BOLETO/FATURA A RECEBER / 'BOLETO/FATURA' - VALOR : '") + textoValor(total)
-                + QLatin1Char('\''),
-            unidade);
-        unidade.commit();
+            for (const DuplicataReceber& d : linhas)
+                InsereRegisto(QStringLiteral("DUP_REC_PED"),
+                    { QStringLiteral("NUMERO_TOT"), QStringLiteral("NUMERO_DUPLIC"), QStringLiteral("NUMERO_NF"),
+                        QStringLiteral("NUMERO_PED") },
+                    { numero, d.numero, d.nfOuPedido, d.chaveVenda }, unidade);
+            Auditoria_Sistema(QStringLiteral("I"),
+                QStringLiteral("GEROU BOLETO/FATURA A RECEBER / 'BOLETO/FATURA' - VALOR : '") + textoValor(total)
+                    + QLatin1Char('\''),
+                unidade);
+            unidade.commit();
+        });
     } catch (const AbortoSilencioso&) {
         return false;
     } catch (const DuplicataMudou& erro) {

@@ -248,14 +248,19 @@ GravacaoDuplicata Grava_Duplicata_Receber(const RegistroDuplicataReceber& r, qin
     const std::optional<LancamentoNoCaixa> caixa
         = ordem > 0 ? std::nullopt : std::optional(LancamentoNoCaixa(lerData(r.emissao).value_or(QDate())));
     try {
-        UnidadeDeTrabalho unidade;
-        if (caixa)
-            caixa->tomar(unidade);
-        if (ordem > 0)
-            alterar(r, ordem, vinculada, unidade);
-        else
-            ordem = inserir(r, unidade);
-        unidade.commit();
+        // A unit that lost a conflict with another workstation writing the receivable or the day runs again.
+        ordem = Repete_Se_Conflito([&] {
+            UnidadeDeTrabalho unidade;
+            if (caixa)
+                caixa->tomar(unidade);
+            qint64 gravada = ordem;
+            if (gravada > 0)
+                alterar(r, gravada, vinculada, unidade);
+            else
+                gravada = inserir(r, unidade);
+            unidade.commit();
+            return gravada;
+        });
     } catch (const AbortoSilencioso&) {
         return { 0, {} };
     } catch (const ErroBanco& erro) {

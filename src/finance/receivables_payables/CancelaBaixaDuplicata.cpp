@@ -7,8 +7,10 @@
 #include "shared/data/Concorrencia.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
+#include "shared/data/TransacaoAvulsa.h"
 #include "shared/data/ValoresSql.h"
 #include "shared/datas/Datas.h"
+#include "shared/financeiro/ChequesPreDatados.h"
 #include "shared/financeiro/SaldoBancario.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/FormatoNumero.h"
@@ -128,10 +130,15 @@ bool conferePendencias(const QList<BaixaRegistrada>& baixas, const QList<Diferen
                     + QStringLiteral(
                         "|É necessário cancelar a baixa do movimento bancário.||Impossível cancelar baixa."));
         }
+        QList<qint64> cheques;
         if (b.cheque > 0) {
+            TransacaoAvulsa leitura;
+            cheques = Cheques_Da_Baixa(b.cheque, leitura.transacao());
+        }
+        for (const qint64 cheque : cheques) {
             QSqlQuery q = Executa_Select(
                 QStringLiteral("SELECT SITUACAO, NUMERO_CHEQ, CONTA, AGENCIA FROM CHEQ_PRE WHERE CHAVE_CHEQ_PRE = ?"),
-                { b.cheque });
+                { cheque });
             if (q.next() && textoDoCampo(q, 0).trimmed() == QLatin1String("B"))
                 return recusaCancelaBaixaDuplicata(
                     QStringLiteral("Documento vinculado com cheque pré-datado baixado. |Nr. Cheque: ")
@@ -229,6 +236,16 @@ void cancelar(const QList<BaixaRegistrada>& baixas, const QList<DiferencaGerada>
     Com_Contas_Travadas(contas, [&](TDescTransacao& t) {
         if (caixa)
             caixa->tomar(t);
+        // The cheques the settlement took (the one its rows name and those written with it), read while the rows
+        // still name them.
+        QList<qint64> cheques;
+        for (const BaixaRegistrada& b : baixas) {
+            if (b.cheque <= 0)
+                continue;
+            for (const qint64 cheque : Cheques_Da_Baixa(b.cheque, t))
+                if (!cheques.contains(cheque))
+                    cheques << cheque;
+        }
         for (const MovimentoBancario& m : movimentos) {
             // The balances after the movement are recomputed as the ledger will be without it.
             Recalcula_Saldos_Conta(m.conta, t, m.posicao, MudancaLedger { m.chave, {} });
@@ -249,24 +266,22 @@ void cancelar(const QList<BaixaRegistrada>& baixas, const QList<DiferencaGerada>
                         "SITUACAO = 'Q'"),
                     { b.ordem }, t),
                 QStringLiteral("O documento ") + b.numero);
-        // Every receivable the cheque paid is open again: it goes back whole. One still settled by it was settled
+        // Every receivable the cheques paid is open again: they go back whole. One still settled by them was settled
         // since the rows were read, and would be left holding a cheque that is gone.
-        QSet<qint64> cheques;
         for (const BaixaRegistrada& b : baixas) {
-            if (b.cheque <= 0 || cheques.contains(b.cheque))
-                continue;
-            cheques.insert(b.cheque);
-            if (existeCancelaBaixaDuplicata(
-                    QStringLiteral("SELECT FIRST 1 1 FROM DUP_REC WHERE NUMERO_LCTO_CHEQ_PRE = ? "
-                                   "AND SITUACAO = 'Q'"),
+            if (b.cheque > 0
+                && existeCancelaBaixaDuplicata(
+                    QStringLiteral("SELECT FIRST 1 1 FROM DUP_REC WHERE NUMERO_LCTO_CHEQ_PRE = ? AND SITUACAO = 'Q'"),
                     { QString::number(b.cheque) }, t))
                 throw Erro(QStringLiteral("Outro documento pago pelo cheque pré-datado da baixa foi baixado em outra "
                                           "estação."));
+        }
+        for (const qint64 cheque : cheques) {
             Altera_Se_Na_Situacao(
                 QStringLiteral("DELETE FROM CHEQ_PRE WHERE CHAVE_CHEQ_PRE = ? AND COALESCE(SITUACAO, '') <> 'B'"),
-                { b.cheque }, t);
+                { cheque }, t);
             if (existeCancelaBaixaDuplicata(
-                    QStringLiteral("SELECT 1 FROM CHEQ_PRE WHERE CHAVE_CHEQ_PRE = ?"), { b.cheque }, t))
+                    QStringLiteral("SELECT 1 FROM CHEQ_PRE WHERE CHAVE_CHEQ_PRE = ?"), { cheque }, t))
                 throw Erro(QStringLiteral("O cheque pré-datado da baixa foi baixado em outra estação."));
         }
         // Each balance goes only as it was written (open, its amount and client unchanged).

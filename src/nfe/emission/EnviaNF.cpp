@@ -7,17 +7,22 @@
 #include "nfe/emission/ArquivosPosEmissaoNF.h"
 #include "nfe/emission/AssinaValidaNF.h"
 #include "nfe/emission/HospedeEmissaoNFe.h"
+#include "nfe/emission/InutilizacaoNFe.h"
 #include "nfe/emission/LotesNFe.h"
 #include "nfe/emission/RespostasXmlNF.h"
 #include "nfe/entry/UtilitariosItens.h"
 #include "platform/Relogio.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Erros.h"
+#include "shared/data/RepeteSeConflito.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
+#include "shared/data/ValoresSql.h"
+#include "shared/financeiro/Duplicatas.h"
 #include "shared/fiscal/ArquivosXmlNFe.h"
 #include "shared/fiscal/LeitoresXml.h"
 #include "shared/fiscal/SituacaoNF.h"
+#include "shared/fiscal/StatusNFe.h"
 #include "shared/fiscal/TabelasFiscais.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/FormatoNumero.h"
@@ -28,6 +33,8 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSqlQuery>
+#include <functional>
 
 namespace pellurix::nfe {
 namespace {
@@ -63,28 +70,57 @@ bool resultadoIncerto(const QString& status)
 
 // With the day the note is issued on (its signing, by its state's clock), which the reports file it under, and the
 // day its goods leave as the note says it (never before the emission: a note saved one day and sent the next leaves
-// the next).
+// the next). `junto`: what the status brings with it, written first in the same unit.
 void gravarStatus(HospedeEmissaoNFe& h, const QString& status, const QString& chave, const QDate& emissao = {},
-    const QDate& saida = {})
+    const QDate& saida = {}, const std::function<void(TDescTransacao&)>& junto = {})
 {
     if (status.isEmpty() && chave.isEmpty())
         return;
-    UnidadeDeTrabalho u(QStringLiteral("ENVIO NFE"));
-    if (!status.isEmpty())
-        Grava_Status_NF(u, h.chaveTabela(), status);
-    if (!Chave_Acesso_Valida(chave).isEmpty())
-        Executa_SQL_Comando(
-            QStringLiteral("update VEN_NF set CHAVE_NFE = ? where CHAVE_TABELA = ?"), u, { chave, h.chaveTabela() });
-    if (emissao.isValid()) {
-        // The stock moved at the save stays on the day it moved.
-        Anota_Nova_Emissao_NF(QString::number(h.chaveTabela()), emissao, u);
-        Executa_SQL_Comando(QStringLiteral("update VEN_BASIC set DATA_EMISSAO = ? where CHAVE_TABELA = ?"), u,
-            { emissao, h.chaveTabela() });
+    // Another workstation writing the NF or what the status brings with it wins: the unit runs again.
+    Repete_Se_Conflito([&] {
+        UnidadeDeTrabalho u(QStringLiteral("ENVIO NFE"));
+        if (junto)
+            junto(u);
+        if (!status.isEmpty())
+            Grava_Status_NF(u, h.chaveTabela(), status);
+        if (!Chave_Acesso_Valida(chave).isEmpty())
+            Executa_SQL_Comando(QStringLiteral("update VEN_NF set CHAVE_NFE = ? where CHAVE_TABELA = ?"), u,
+                { chave, h.chaveTabela() });
+        if (emissao.isValid()) {
+            // The stock moved at the save stays on the day it moved.
+            Anota_Nova_Emissao_NF(QString::number(h.chaveTabela()), emissao, u);
+            Executa_SQL_Comando(QStringLiteral("update VEN_BASIC set DATA_EMISSAO = ? where CHAVE_TABELA = ?"), u,
+                { emissao, h.chaveTabela() });
+        }
+        if (saida.isValid())
+            Executa_SQL_Comando(QStringLiteral("update VEN_NF set DATA_SAIDA = ? where CHAVE_TABELA = ?"), u,
+                { saida, h.chaveTabela() });
+        u.commit();
+    });
+}
+
+// A send answered that the note's number is voided (206): the authority holds the number voided, so this note is
+// never authorised. Its status is stored with the number recorded voided, as the voiding records it: the orders the
+// NF took over owe through their own receivables again, and the NF's go with its number. A receivable that cannot go
+// (settled by a bank credit) keeps the record for the voiding screen, told; the status is stored all the same.
+void gravarNumeroInutilizado(HospedeEmissaoNFe& h, const Envio& e)
+{
+    const auto registrar = [&h](TDescTransacao& u) {
+        const TransacaoEmUso emUso(u);
+        QSqlQuery q = Executa_Select(
+            QStringLiteral("select NR_NF, SERIE_NF, FILIAL from VEN_BASIC where CHAVE_TABELA = ?"), { h.chaveTabela() });
+        if (q.next() && !q.value(0).isNull())
+            Registra_NFe_Inutilizada(textoDoCampo(q, 0), textoDoCampo(q, 0), q.value(1).toInt(), q.value(2).toInt(), u);
+    };
+    try {
+        gravarStatus(h, e.status, e.chave, {}, {}, registrar);
+    } catch (const DuplicataBaixadaNaoSai& recusa) {
+        gravarStatus(h, e.status, e.chave);
+        ExibeMsg(recusa.mensagem()
+                + t("||A SEFAZ informou que o número desta NF já está inutilizado. Depois de cancelar essa baixa, "
+                    "inutilize o número pelo gerenciador para que as contas voltem ao pedido."),
+            t("Rejeição NFe"), MsgAviso);
     }
-    if (saida.isValid())
-        Executa_SQL_Comando(
-            QStringLiteral("update VEN_NF set DATA_SAIDA = ? where CHAVE_TABELA = ?"), u, { saida, h.chaveTabela() });
-    u.commit();
 }
 
 // The authorisation stored in one unit with the settlement of the order taken over. A database failure is told:
@@ -509,6 +545,8 @@ QString Envia_NF(HospedeEmissaoNFe& h)
                 UnidadeDeTrabalho u(QStringLiteral("ENVIO NFE"));
                 Grava_Status_NF(u, h.chaveTabela(), statusAnterior);
                 u.commit();
+            } else if (Grupo_Status_NF(e.status) == GrupoStatusNF::Inutilizada) {
+                gravarNumeroInutilizado(h, e);
             } else {
                 gravarStatus(h, resultadoIncerto(e.status) ? QStringLiteral("103") : e.status, e.chave);
             }

@@ -51,14 +51,14 @@ bool pedido(const OrigemInutilizacao& origem)
 }
 
 // The NF documents of the branch and series that hold a number of the range.
-QList<qint64> notasNaFaixa(const CamposInutilizacao& c, int filial, TDescTransacao& transacao)
+QList<qint64> notasNaFaixa(qint64 primeiro, qint64 ultimo, int serie, int filial, TDescTransacao& transacao)
 {
     const TransacaoEmUso emUso(transacao);
     QList<qint64> notas;
     QSqlQuery q = Executa_Select(QStringLiteral("SELECT CHAVE_TABELA FROM VEN_BASIC WHERE NR_NF >= ? AND NR_NF <= ? "
                                                 "AND TIPO_DOC = 'NF' AND FILIAL = ? AND SERIE_NF = ? ORDER BY "
                                                 "CHAVE_TABELA"),
-        { c.nfInicial.toLongLong(), c.nfFinal.toLongLong(), filial, c.serie.toInt() });
+        { primeiro, ultimo, filial, serie });
     while (q.next())
         notas << q.value(0).toLongLong();
     return notas;
@@ -92,6 +92,16 @@ CamposInutilizacao Campos_Iniciais_Inutilizacao(const OrigemInutilizacao& origem
     c.cnpj = dfe::DocumentoSemMascara(Config_NF_Filial(QStringLiteral("EMPRESA-CGC"), filial));
     c.nfInicial = c.nfFinal = origem.nrNF.trimmed();
     return c;
+}
+
+void Registra_NFe_Inutilizada(
+    const QString& primeiro, const QString& ultimo, int serie, int filial, TDescTransacao& unidade)
+{
+    // The record takes the receivables of every NF holding a voided number: the orders those NFs took over owe again
+    // first.
+    for (const qint64 nota : notasNaFaixa(primeiro.toLongLong(), ultimo.toLongLong(), serie, filial, unidade))
+        Devolve_Contas_Aos_Pedidos_Da_NF(nota, unidade);
+    Registra_Inutilizacao_NF(primeiro, ultimo, QStringLiteral("NF"), QStringLiteral("INF"), filial, serie, unidade);
 }
 
 ResultadoInutilizacao Inutiliza_Numeracao_NFe(
@@ -193,12 +203,7 @@ ResultadoInutilizacao Inutiliza_Numeracao_NFe(
         // again once it is done, and finds what it wrote.
         Repete_Se_Conflito([&] {
             UnidadeDeTrabalho unidade(QStringLiteral("Vai registrar a inutilização de NF-e"));
-            // The record takes the receivables of every NF holding a voided number: the orders those NFs took over
-            // owe again first.
-            for (const qint64 nota : notasNaFaixa(campos, filial, unidade))
-                Devolve_Contas_Aos_Pedidos_Da_NF(nota, unidade);
-            Registra_Inutilizacao_NF(campos.nfInicial, campos.nfFinal, QStringLiteral("NF"), QStringLiteral("INF"),
-                filial, campos.serie.toInt(), unidade);
+            Registra_NFe_Inutilizada(campos.nfInicial, campos.nfFinal, campos.serie.toInt(), filial, unidade);
             if (marcarNF) {
                 Grava_Status_NF(unidade, origem.chaveTabelaNF, QStringLiteral("102"));
                 if (!pedido(origem))

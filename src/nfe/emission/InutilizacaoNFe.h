@@ -6,6 +6,10 @@
 #include <QStringList>
 #include <QtGlobal>
 
+namespace pellurix {
+struct TDescTransacao;
+}
+
 // The voiding of NF-e numbers of one series at the tax authority (TF_NF999_Inutiliza_Nr_NF): the fields,
 // their checks, the request, the reply lines and the local record.
 namespace pellurix::nfe {
@@ -39,6 +43,12 @@ struct ResultadoInutilizacao {
     bool sucesso = false; // 102, 563, 206 or 256
     bool atualizarGerenciador = false; // the manager's list must be rebuilt
 };
+
+// In the caller's unit of work: the NF-e numbers from `primeiro` to `ultimo` of the branch and series recorded voided,
+// as the authority holds them. Every NF holding one of them first gives the live orders it took over their receivables
+// back (the instalments they settled return to them); its own go with its number.
+void Registra_NFe_Inutilizada(
+    const QString& primeiro, const QString& ultimo, int serie, int filial, TDescTransacao& unidade);
 
 // "Inutilizar": checks, question, the request (sent once more when no status came back; twice without one, the user
 // is told the range may be voided), the reply lines into `resposta` (mmoResposta) and, on success, the local record;

@@ -6,6 +6,7 @@
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/EscritaLogada.h"
+#include "shared/data/RepeteSeConflito.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/estoque/RazaoEstoque.h"
@@ -358,22 +359,28 @@ ResultadoGravacaoProduto Grava_Produto(RegistroProduto& produto, const QString& 
     }
     try {
         const std::optional<Decimal> digitada = aliquotaDigitada(produto.aliquotaIcmsInterna);
-        UnidadeDeTrabalho unidade(QStringLiteral("Gravar Produto"));
-        if (modo == kModoInsercao && jaCadastrado) {
-            ResultadoGravacaoProduto existente;
-            existente.produtoExistente = jaCadastrado(produto, unidade);
-            if (!existente.produtoExistente.isEmpty()) {
-                produto.codigo = codigoMostrado;
-                return existente; // the unit rolls back: the look-up's locks go with it
+        // The product's row is written by other workstations meanwhile (a sale's stock, another save of it, the
+        // state's rate by any product's save): a unit that lost such a conflict runs again on what they left.
+        ResultadoGravacaoProduto existente;
+        existente.produtoExistente = Repete_Se_Conflito([&]() -> QString {
+            UnidadeDeTrabalho unidade(QStringLiteral("Gravar Produto"));
+            if (modo == kModoInsercao && jaCadastrado) {
+                if (QString achado = jaCadastrado(produto, unidade); !achado.isEmpty())
+                    return achado; // the unit rolls back: the look-up's locks go with it
             }
+            gravaLinhaProduto(unidade, produto, modo, custoAnterior);
+            gravaTributos(unidade, produto, modo, digitada.value_or(Aliquota_ICMS_Interna_Empresa()));
+            gravaPrecos(unidade, produto);
+            gravaComposicao(unidade, produto);
+            if (digitada)
+                gravaAliquotaDoEstado(unidade, *digitada);
+            unidade.commit();
+            return {};
+        });
+        if (!existente.produtoExistente.isEmpty()) {
+            produto.codigo = codigoMostrado;
+            return existente;
         }
-        gravaLinhaProduto(unidade, produto, modo, custoAnterior);
-        gravaTributos(unidade, produto, modo, digitada.value_or(Aliquota_ICMS_Interna_Empresa()));
-        gravaPrecos(unidade, produto);
-        gravaComposicao(unidade, produto);
-        if (digitada)
-            gravaAliquotaDoEstado(unidade, *digitada);
-        unidade.commit();
     } catch (const AbortoSilencioso&) {
         produto.codigo = codigoMostrado;
         return {};

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
+#include <algorithm>
 #include <iberror.h>
 
 namespace pellurix {
@@ -184,14 +185,21 @@ qint64 Proximo_Codigo(const QString& tabela, const QString& coluna)
 
 qint64 Proxima_Chave_Generator(const QString& generator, const QString& tabela, const QString& coluna)
 {
+    return Proximas_Chaves_Generator(generator, tabela, coluna, 1);
+}
+
+qint64 Proximas_Chaves_Generator(const QString& generator, const QString& tabela, const QString& coluna, int quantidade)
+{
     exigirNomeSql(generator);
     exigirNomeSql(tabela);
     exigirNomeSql(coluna);
-    // One statement: past the highest key when behind it, else one step.
-    QSqlQuery consulta = Executa_Select(QStringLiteral("Select gen_id (") + generator
-        + QStringLiteral(", maxvalue(1, (select coalesce(max(") + coluna + QStringLiteral("), 0) from ") + tabela
-        + QStringLiteral(") + 1 - gen_id (") + generator + QStringLiteral(", 0 ))) from RDB$DATABASE"));
-    return consulta.next() ? consulta.value(0).toLongLong() : 0;
+    const int n = std::max(quantidade, 1);
+    // One statement: past the highest key when behind it, else `n` steps; the block ends at the value answered.
+    QSqlQuery consulta = Executa_Select(QStringLiteral("Select gen_id (") + generator + QStringLiteral(", maxvalue(")
+        + QString::number(n) + QStringLiteral(", (select coalesce(max(") + coluna + QStringLiteral("), 0) from ")
+        + tabela + QStringLiteral(") + ") + QString::number(n) + QStringLiteral(" - gen_id (") + generator
+        + QStringLiteral(", 0 ))) from RDB$DATABASE"));
+    return consulta.next() ? consulta.value(0).toLongLong() - n + 1 : 0;
 }
 
 QString Valor_Atual_Generator(const QString& generator)

@@ -50,6 +50,10 @@ void Avanca_Generator_Ate(const QString& generator, qint64 minimo);
 // been written past the generator by other means (an import, an older version), it is first moved above
 // the table's highest key, which the column's descending index answers without reading the table.
 qint64 Proxima_Chave_Generator(const QString& generator, const QString& tabela, const QString& coluna);
+// The same for `quantidade` rows written together: the first of that many consecutive keys, drawn in one step of the
+// generator, so no other workstation's key falls between them.
+qint64 Proximas_Chaves_Generator(
+    const QString& generator, const QString& tabela, const QString& coluna, int quantidade);
 
 // Runs a SELECT written in code and answers the opened query (positioned before the first row).
 QSqlQuery Executa_Select(const QString& sql, const QVariantList& valores = {});

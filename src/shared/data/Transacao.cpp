@@ -5,6 +5,7 @@
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/DadosCad.h"
+#include "shared/data/RepeteSeConflito.h"
 #include "shared/logs/LogDiversos.h"
 #include "shared/mensagens/ExibeMsg.h"
 
@@ -291,9 +292,11 @@ void UnidadeDeTrabalho::commit(const QString& origemDoCommit)
 bool Executa_Unidade_De_Trabalho(const QString& titulo, const std::function<void(TDescTransacao&)>& trabalho)
 {
     try {
-        UnidadeDeTrabalho unidade;
-        trabalho(unidade);
-        unidade.commit();
+        Repete_Se_Conflito([&] {
+            UnidadeDeTrabalho unidade;
+            trabalho(unidade);
+            unidade.commit();
+        });
         return true;
     } catch (const AbortoSilencioso&) {
         return false;

@@ -88,9 +88,10 @@ private:
     bool m_concluida = false;
 };
 
-// Runs the writes of `trabalho` in one unit of work and commits. False after a failure: rolled back, then told
-// in an error box under the title (the failure's text and "A Transação será cancelada"); also false, silently,
-// when the user gave up starting the unit.
+// Runs the writes of `trabalho` in one unit of work and commits; a unit that lost a conflict with another workstation
+// runs again (Repete_Se_Conflito), so `trabalho` reads inside the unit what it decides on. False after a failure:
+// rolled back, then told in an error box under the title (the failure's text and "A Transação será cancelada"); also
+// false, silently, when the user gave up starting the unit or waiting for a row another workstation holds.
 bool Executa_Unidade_De_Trabalho(const QString& titulo, const std::function<void(TDescTransacao&)>& trabalho);
 
 } // namespace pellurix

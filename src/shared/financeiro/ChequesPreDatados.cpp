@@ -130,15 +130,53 @@ QList<ChequePreDatado> Recebe_Cheques_PreDatados(const QString& codigoCliente, c
 
 qint64 Grava_Cheques_PreDatados(const QList<ChequePreDatado>& cheques, TDescTransacao& transacao)
 {
+    if (cheques.isEmpty())
+        return 0;
+    if (!Registro_ChequePre_Disponivel())
+        throw Erro(QStringLiteral("O cadastro de cheques pré-datados não está disponível nesta instalação."));
+    qint64 chave = 0;
+    {
+        const TransacaoEmUso emUso(transacao);
+        chave = Proximas_Chaves_Generator(QStringLiteral("GEN_CHEQ_PRE_CHAVE"), QStringLiteral("CHEQ_PRE"),
+            QStringLiteral("CHAVE_CHEQ_PRE"), int(cheques.size()));
+    }
     qint64 primeira = 0;
-    for (const ChequePreDatado& c : cheques) {
-        if (!Registro_ChequePre_Disponivel())
-            throw Erro(QStringLiteral("O cadastro de cheques pré-datados não está disponível nesta instalação."));
-        const qint64 chave = registro().gravar(c, transacao);
+    for (ChequePreDatado c : cheques) {
+        c.chave = chave++;
+        const qint64 escrita = registro().gravar(c, transacao);
         if (primeira == 0)
-            primeira = chave;
+            primeira = escrita;
     }
     return primeira;
+}
+
+QList<qint64> Cheques_Da_Baixa(qint64 primeiro, TDescTransacao& transacao)
+{
+    const TransacaoEmUso emUso(transacao);
+    QSqlQuery pago = Executa_Select(QStringLiteral("SELECT SUM(VALOR_RECEBIDO) FROM DUP_REC WHERE "
+                                                   "TRIM(NUMERO_LCTO_CHEQ_PRE) = ? AND SITUACAO = 'Q'"),
+        { QString::number(primeiro) });
+    const Decimal recebido = pago.next() ? decimalDoCampo(pago, 0) : Decimal();
+    QSqlQuery q = Executa_Select(QStringLiteral("SELECT CODIGO_CLIENTE, DATA_ENTRADA, OBS, VALOR_CHEQ FROM CHEQ_PRE "
+                                                "WHERE CHAVE_CHEQ_PRE = ?"),
+        { primeiro });
+    if (!q.next())
+        return {};
+    QList<qint64> chaves { primeiro };
+    Decimal soma = decimalDoCampo(q, 3);
+    // The following keys in order; the run ends at a cheque of another client, day or note, or one a row names.
+    QSqlQuery seguintes = Executa_Select(
+        QStringLiteral(
+            "SELECT C.CHAVE_CHEQ_PRE, C.VALOR_CHEQ, IIF(C.CODIGO_CLIENTE IS NOT DISTINCT FROM ? AND "
+            "C.DATA_ENTRADA IS NOT DISTINCT FROM ? AND C.OBS IS NOT DISTINCT FROM ? AND NOT EXISTS (SELECT "
+            "1 FROM DUP_REC D WHERE TRIM(D.NUMERO_LCTO_CHEQ_PRE) = CAST(C.CHAVE_CHEQ_PRE AS VARCHAR(10))), 'S', "
+            "'N') FROM CHEQ_PRE C WHERE C.CHAVE_CHEQ_PRE > ? ORDER BY C.CHAVE_CHEQ_PRE ROWS 50"),
+        { q.value(0), q.value(1), q.value(2), primeiro });
+    while (soma < recebido && seguintes.next() && textoDoCampo(seguintes, 2) == QLatin1String("S")) {
+        chaves << seguintes.value(0).toLongLong();
+        soma += decimalDoCampo(seguintes, 1);
+    }
+    return chaves;
 }
 
 } // namespace pellurix

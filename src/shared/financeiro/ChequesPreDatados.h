@@ -35,6 +35,7 @@ struct ChequePreDatado {
     Decimal valor;
     QString observacao; // up to 30 characters
     QVariantMap campos; // what the register adds (bank, agency, number, issuer ...), for its own writer
+    qint64 chave = 0; // the key it is written with (the cheques of one settlement take consecutive keys); 0: drawn
 };
 
 // The post-dated cheque register in its external mode, registered by the cash subsystem's windows: one
@@ -55,8 +56,15 @@ bool Registro_ChequePre_Disponivel();
 QList<ChequePreDatado> Recebe_Cheques_PreDatados(const QString& codigoCliente, const QString& cpfCnpj,
     bool perguntarQuantidade, const Decimal& total, const QString& documento);
 
-// Writes the received cheques inside the caller's transaction (they go with its rollback): the key of the
-// first one, 0 when there is none.
+// Writes the received cheques inside the caller's transaction (they go with its rollback), with consecutive keys no
+// other workstation's cheque falls between: the key of the first one, which the settlement's rows name; 0 when there
+// is none.
 qint64 Grava_Cheques_PreDatados(const QList<ChequePreDatado>& cheques, TDescTransacao& transacao);
+
+// The cheques a settlement took, in the caller's transaction (read before its rows are reopened): the one its rows
+// name (`primeiro`) and those written with it, the keys that follow it of the same client, entry and note that no row
+// names, as far as they add up to what the rows naming it received. Their keys, the first one first; empty when
+// `primeiro` is gone.
+QList<qint64> Cheques_Da_Baixa(qint64 primeiro, TDescTransacao& transacao);
 
 } // namespace pellurix

@@ -1,15 +1,13 @@
 #include "shared/financeiro/SaldoBancario.h"
 
 #include "shared/core/Erros.h"
-#include "shared/data/Concorrencia.h"
+#include "shared/data/RepeteSeConflito.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/data/ValoresSql.h"
 #include "shared/mensagens/ExibeMsg.h"
 
-#include <QRandomGenerator>
 #include <QSqlQuery>
-#include <QThread>
 #include <algorithm>
 
 namespace pellurix {
@@ -119,8 +117,7 @@ Decimal Saldo_Antes_De(const QString& conta, const PosicaoLedger& posicao, TDesc
     return saldoAntesDe(conta, posicao);
 }
 
-void Com_Contas_Travadas(
-    const QStringList& contas, const std::function<void(TDescTransacao&)>& trabalho, int tentativas)
+void Com_Contas_Travadas(const QStringList& contas, const std::function<void(TDescTransacao&)>& trabalho)
 {
     QStringList ordem;
     for (const QString& c : contas) {
@@ -128,24 +125,13 @@ void Com_Contas_Travadas(
             ordem << c.trimmed();
     }
     std::sort(ordem.begin(), ordem.end());
-    for (int tentativa = 1;; ++tentativa) {
-        try {
-            UnidadeDeTrabalho unidade;
-            for (const QString& conta : ordem)
-                Trava_Conta_Bancaria(conta, unidade);
-            trabalho(unidade);
-            unidade.commit();
-            return;
-        } catch (const AbortoSilencioso&) {
-            throw;
-        } catch (const std::exception& erro) {
-            if (tentativa >= tentativas || !Conflito_Concorrencia(erro))
-                throw;
-        }
-        // A random pause: a save that waited on another workstation's row and lost goes again at once or a little
-        // later, never in step with a workstation that saves at a steady pace.
-        QThread::msleep(QRandomGenerator::global()->bounded(10u * unsigned(tentativa)));
-    }
+    Repete_Se_Conflito([&] {
+        UnidadeDeTrabalho unidade;
+        for (const QString& conta : ordem)
+            Trava_Conta_Bancaria(conta, unidade);
+        trabalho(unidade);
+        unidade.commit();
+    });
 }
 
 bool Reprocessa_Movimento_Bancario(const QString& conta, bool perguntar)

@@ -50,9 +50,8 @@ void Recalcula_Saldos_Conta(const QString& conta, TDescTransacao& transacao,
 Decimal Saldo_Antes_De(const QString& conta, const PosicaoLedger& posicao, TDescTransacao& transacao);
 
 // Runs a unit of work on the accounts (locked first, in a fixed order), committing when `trabalho` returns;
-// a unit that lost a race with another writer is rolled back and run again, `tentativas` times at most.
-void Com_Contas_Travadas(
-    const QStringList& contas, const std::function<void(TDescTransacao&)>& trabalho, int tentativas = 8);
+// a unit that lost a race with another writer is rolled back and run again by the one runner (Repete_Se_Conflito).
+void Com_Contas_Travadas(const QStringList& contas, const std::function<void(TDescTransacao&)>& trabalho);
 
 // Recomputes every balance of the account in one unit of work. False when the account has no movement,
 // when the question "Deseja reprocessar o movimento bancário?" is declined (with `perguntar`) and when the

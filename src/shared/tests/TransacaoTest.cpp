@@ -8,6 +8,7 @@
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/mensagens/MensagensRoteirizadas.h"
 #include "testsupport/AmbienteTeste.h"
+#include "testsupport/OutraConexao.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -209,6 +210,29 @@ TEST(IdTransacao, CabeEmNoveDigitos)
 {
     for (int i = 0; i < 200; ++i)
         EXPECT_LT(Gera_ID_Transacao(), 1000000000u);
+}
+
+// A unit run by Executa_Unidade_De_Trabalho that waits for a row another workstation writes, and loses the conflict
+// when that one commits, runs again on what it left: written, and no box with the database's text.
+TEST_F(Transacao, UnidadeQuePerdeUmConflitoRodaDeNovo)
+{
+    int vezes = 0;
+    bool gravou = false;
+    {
+        const teste::OutraConexaoSegura outra(caminhoBanco(),
+            QStringLiteral("UPDATE FILIAIS SET NOME = 'OUTRA' || NOME WHERE CODIGO = 1"),
+            std::chrono::milliseconds(300));
+        gravou = Executa_Unidade_De_Trabalho(QStringLiteral("ERRO GRAVAR FILIAL"), [&](TDescTransacao& t) {
+            ++vezes;
+            Executa_SQL_Comando(QStringLiteral("UPDATE FILIAIS SET NOME = NOME || ' E ESTA' WHERE CODIGO = 1"), t);
+        });
+        EXPECT_TRUE(outra.erro().isEmpty()) << outra.erro().toStdString();
+    }
+    EXPECT_TRUE(gravou);
+    EXPECT_EQ(vezes, 2);
+    EXPECT_TRUE(mensagens().registros().isEmpty()) << mensagens().registros().value(0).texto.toStdString();
+    EXPECT_TRUE(nomeFilial(1).startsWith(QStringLiteral("OUTRA"))) << nomeFilial(1).toStdString();
+    EXPECT_TRUE(nomeFilial(1).endsWith(QStringLiteral(" E ESTA"))) << nomeFilial(1).toStdString();
 }
 
 } // namespace

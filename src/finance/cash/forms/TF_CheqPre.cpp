@@ -408,7 +408,7 @@ void registrarRegistroChequePreCaixa()
         return digitado ? std::optional<ChequePreDatado>(Cheque_Pre_Para_Recebido(*digitado)) : std::nullopt;
     };
     registro.gravar = [](const ChequePreDatado& cheque, TDescTransacao& transacao) -> qint64 {
-        return Escreve_Cheque_Pre(Cheque_Pre_Do_Recebido(cheque), transacao);
+        return Escreve_Cheque_Pre(Cheque_Pre_Do_Recebido(cheque), transacao, cheque.chave);
     };
     registrarRegistroChequePre(std::move(registro));
 }

@@ -5,9 +5,12 @@
 #include "platform/Caminhos.h"
 #include "platform/Relogio.h"
 #include "shared/config/Configuracao.h"
+#include "shared/core/Erros.h"
 #include "shared/data/EscritaLogada.h"
+#include "shared/data/RepeteSeConflito.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
+#include "shared/mensagens/ExibeMsg.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,17 +18,57 @@
 
 namespace pellurix {
 
-void Grava_Nosso_Numero_Impresso(const QList<LinhaBoleto>& linhas, const QString& banco)
+bool Grava_Nosso_Numero_Impresso(const QList<LinhaBoleto>& linhas, const QString& banco)
 {
-    UnidadeDeTrabalho unidade;
-    for (const LinhaBoleto& l : linhas) {
-        // By the receivable's key: a document number may repeat across receivables.
-        const Condicao onde(QStringLiteral(" where ORDEM = ?"), { l.boleto.ordem });
-        AlteraRegistro(QStringLiteral("DUP_REC"), QStringLiteral("NOSSO_NUMERO"),
-            Nosso_Numero_Impresso(l.boleto.codigos), onde, unidade);
-        AlteraRegistro(QStringLiteral("DUP_REC"), QStringLiteral("CODIGO_PORTADOR"), banco, onde, unidade);
+    QStringList excluidos;
+    try {
+        // Another workstation settling, editing or deleting one of the receivables meanwhile wins: the unit runs
+        // again on what it left.
+        Repete_Se_Conflito([&] {
+            excluidos.clear();
+            UnidadeDeTrabalho unidade;
+            for (const LinhaBoleto& l : linhas) {
+                // By the receivable's key, taken first: a document number may repeat across receivables, and one
+                // deleted since the slips were shown gets nothing.
+                {
+                    const TransacaoEmUso emUso(unidade);
+                    if (!Executa_Select(
+                            QStringLiteral("SELECT 1 FROM DUP_REC WHERE ORDEM = ? WITH LOCK"), { l.boleto.ordem })
+                             .next()) {
+                        excluidos << l.boleto.numDoc.trimmed();
+                        continue;
+                    }
+                }
+                const Condicao onde(QStringLiteral(" where ORDEM = ?"), { l.boleto.ordem });
+                AlteraRegistro(QStringLiteral("DUP_REC"), QStringLiteral("NOSSO_NUMERO"),
+                    Nosso_Numero_Impresso(l.boleto.codigos), onde, unidade);
+                AlteraRegistro(QStringLiteral("DUP_REC"), QStringLiteral("CODIGO_PORTADOR"), banco, onde, unidade);
+            }
+            unidade.commit();
+        });
+    } catch (const AbortoSilencioso&) {
+        return false;
+    } catch (const std::exception& erro) {
+        ExibeMsg(textoDoErro(erro) + QStringLiteral("|A Transação será cancelada"),
+            QStringLiteral("ERRO GRAVANDO NOSSO_NUMERO"), MsgErro);
+        return false;
     }
-    unidade.commit();
+    if (!excluidos.isEmpty()) {
+        QString texto = excluidos.size() == 1
+            ? QStringLiteral(
+                "Outra estação excluiu o documento %1 depois que os boletos foram mostrados: o boleto dele "
+                "não vale e nada foi gravado para ele.")
+            : QStringLiteral("Outra estação excluiu os documentos %1 depois que os boletos foram mostrados: os boletos "
+                             "deles não valem e nada foi gravado para eles.");
+        texto = texto.arg(excluidos.join(QStringLiteral(", ")));
+        if (excluidos.size() < linhas.size())
+            texto += QStringLiteral("|O nosso número dos demais boletos foi gravado.");
+        ExibeMsg(texto, QStringLiteral("BOLETO DE DOCUMENTO EXCLUÍDO"), MsgAviso);
+        return false;
+    }
+    ExibeMsg(QStringLiteral("Gravado campo NOSSO_NUMERO com sucesso na tabela de duplicadas a receber DUP_REC!"),
+        QStringLiteral("Nosso_Numero"), MsgInformacao);
+    return true;
 }
 
 Decimal Prepara_Linhas_Boleto(const QString& banco, QList<LinhaBoleto>& linhas)

@@ -26,8 +26,10 @@ Decimal Prepara_Linhas_Boleto(const QString& banco, QList<LinhaBoleto>& linhas);
 
 // The slips printed (on paper, preview or PDF): each receivable keeps the nosso número its slip carries and the slip's
 // bank as its bearer (the slip is that bank's, as a remittance's is: only that bank's return pays it), by the
-// receivable's key, in one unit of work. Raises on failure, with nothing written.
-void Grava_Nosso_Numero_Impresso(const QList<LinhaBoleto>& linhas, const QString& banco);
+// receivable's key, in one unit of work, then told. A receivable another workstation deleted since the slips were
+// shown gets nothing, and the user is told its slip is void. False when a slip was not recorded (a failure is told,
+// nothing written).
+bool Grava_Nosso_Numero_Impresso(const QList<LinhaBoleto>& linhas, const QString& banco);
 
 // Interest per day of delay of every slip: that percent of its current value (0 for a zero percent).
 void Calcula_Juros_Dia(QList<LinhaBoleto>& linhas, const Decimal& percentual);

@@ -1,3 +1,4 @@
+#include "finance/cash/ChequePre.h"
 #include "finance/receivables_payables/BaixaDuplicata.h"
 #include "finance/receivables_payables/BaixaDuplicatasMarcadas.h"
 #include "finance/receivables_payables/CadastroDuplicataReceber.h"
@@ -6,6 +7,7 @@
 #include "finance/receivables_payables/tests/ReceberTeste.h"
 #include "shared/data/EscritaLogada.h"
 #include "shared/financeiro/ChequesPreDatados.h"
+#include "testsupport/OutraConexao.h"
 
 #include <QSqlRecord>
 #include <functional>
@@ -42,10 +44,15 @@ protected:
                     t);
                 return 900;
             } });
+        chequesPorBaixa(1);
+    }
+    // How many post-dated cheques the user says a settlement is paid with.
+    static void chequesPorBaixa(int quantos)
+    {
         JanelasDialogos janelas;
-        janelas.dialogoBox = [](const QString&, const QString&, const QString&, int, const QString&, bool, bool,
+        janelas.dialogoBox = [quantos](const QString&, const QString&, const QString&, int, const QString&, bool, bool,
                                  const QString&, QString& resultado) {
-            resultado = QStringLiteral("1");
+            resultado = QString::number(quantos);
             return true;
         };
         registrarJanelasDialogos(janelas);
@@ -112,16 +119,24 @@ protected:
         p.contaCaixa = QStringLiteral("1");
         mensagens().responder({ RespSim, RespOK });
         ASSERT_TRUE(Baixa_Duplicata_Receber(p).baixada);
-        p.ordem = 2;
-        p.documento = Decimal(50);
-        p.valorRecebido = QStringLiteral("50,00");
-        p.forma = QStringLiteral("02 - Carteira Cheq Pre");
-        p.favorecerFornecedor = false;
-        mensagens().responder({ RespSim, RespSim, RespOK });
-        ASSERT_TRUE(Baixa_Duplicata_Receber(p).baixada);
+        ASSERT_TRUE(baixar91ComCheque()) << mensagens().inesperadas().join(u'|').toStdString();
         ASSERT_EQ(valor(QStringLiteral("SELECT STATUS FROM VEN_BASIC WHERE CHAVE_TABELA = 91")), QStringLiteral("Q"));
         ASSERT_EQ(valor(QStringLiteral("SELECT LIST(SALDO) FROM (SELECT SALDO FROM MOV_BANC ORDER BY DATA_LCTO)")),
             QStringLiteral("50.00,110.00,90.00"));
+    }
+    // P000091/01 paid whole with post-dated cheques, the questions answered.
+    bool baixar91ComCheque()
+    {
+        PedidoBaixaDuplicata p;
+        p.ordem = 2;
+        p.dataBaixa = QStringLiteral("07/03/2024");
+        p.documento = Decimal(50);
+        p.valorRecebido = QStringLiteral("50,00");
+        p.forma = QStringLiteral("02 - Carteira Cheq Pre");
+        p.contaCaixa = QStringLiteral("1");
+        p.favorecerFornecedor = false;
+        mensagens().responder({ RespSim, RespSim, RespOK });
+        return Baixa_Duplicata_Receber(p).baixada;
     }
     bool cancelar(const char* numero)
     {
@@ -542,6 +557,71 @@ TEST_F(CancelaBaixa, FalhaEmQualquerEscritaNaoMudaNada)
         EXPECT_EQ(mensagens().registros().last().titulo, QStringLiteral("ERRO AO CANCELAR BAIXA DE DOC"));
         ASSERT_TRUE(q.exec(QStringLiteral("DROP TRIGGER T_TESTE_CANCELA"))) << q.lastError().text().toStdString();
         EXPECT_EQ(tabelas(), baixado);
+    }
+}
+
+// A settlement paid with two post-dated cheques, alone and in a batch, while another workstation registers a cheque of
+// another client between the two: the settlement's cheques keep consecutive keys (the rows name only the first, and
+// the rest are found after it), and cancelling the settlement takes both away, the other workstation's cheque staying.
+// The second cheque stayed in the drawer as received, for receivables open again.
+TEST_F(CancelaBaixa, ChequesDaBaixaSaemTodosComOutraEstacaoLancandoOutroCheque)
+{
+    chequesPorBaixa(2);
+    int numero = 0;
+    std::optional<teste::OutraConexaoSegura> outra;
+    registrarRegistroChequePre({ [&](const ChequePreDatado& c) -> std::optional<ChequePreDatado> {
+                                    ChequePreDatado digitado = c;
+                                    digitado.campos = { { QStringLiteral("NUMERO_BANCO"), QStringLiteral("001") },
+                                        { QStringLiteral("AGENCIA"), QStringLiteral("1234") },
+                                        { QStringLiteral("CONTA"), QStringLiteral("55555") },
+                                        { QStringLiteral("NUMERO_CHEQ"), QString::number(++numero) },
+                                        { QStringLiteral("DATA_DEPOSITO"), QDate(2024, 4, 7) } };
+                                    return digitado;
+                                },
+        [&](const ChequePreDatado& c, TDescTransacao& t) -> qint64 {
+            const qint64 chave = Escreve_Cheque_Pre(Cheque_Pre_Do_Recebido(c), t, c.chave);
+            if (!outra)
+                outra.emplace(caminhoBanco(),
+                    QStringLiteral("INSERT INTO CHEQ_PRE (CHAVE_CHEQ_PRE, CODIGO_CLIENTE, VALOR_CHEQ, NUMERO_CHEQ, "
+                                   "SITUACAO, OBS) VALUES (NEXT VALUE FOR GEN_CHEQ_PRE_CHAVE, 11, 9, '900900', 'A', "
+                                   "'DA OUTRA ESTACAO')"),
+                    std::chrono::milliseconds(0));
+            return chave;
+        } });
+    const auto cheques = [this] {
+        return valor(QStringLiteral("SELECT LIST(CODIGO_CLIENTE || ':' || VALOR_CHEQ, ' ') FROM (SELECT * FROM "
+                                    "CHEQ_PRE ORDER BY CHAVE_CHEQ_PRE)"));
+    };
+    const struct {
+        const char* nome;
+        const char* baixados;
+    } casos[] = { { "sozinha", "10:25.00 10:25.00 11:9.00" }, { "em lote", "10:75.00 10:75.00 11:9.00" } };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        outra.reset();
+        executarSql({ "DELETE FROM CHEQ_PRE" });
+        numero = 0;
+        if (QString::fromLatin1(caso.nome) == QLatin1String("sozinha")) {
+            ASSERT_TRUE(baixar91ComCheque()) << mensagens().inesperadas().join(u'|').toStdString();
+        } else {
+            PedidoBaixaMarcadas lote;
+            lote.ordens = { 1, 2 };
+            lote.valorRecebido = QStringLiteral("150,00");
+            lote.dataPagamento = QStringLiteral("07/03/2024");
+            lote.forma = QStringLiteral("02 - Carteira Cheq Pre");
+            mensagens().responder({ RespSim, RespSim, RespOK });
+            ASSERT_TRUE(Baixa_Duplicatas_Marcadas(lote)) << mensagens().inesperadas().join(u'|').toStdString();
+        }
+        outra.reset();
+        ASSERT_EQ(cheques(), QString::fromLatin1(caso.baixados));
+        EXPECT_EQ(valor(QStringLiteral("SELECT MAX(CHAVE_CHEQ_PRE) - MIN(CHAVE_CHEQ_PRE) FROM CHEQ_PRE WHERE "
+                                       "CODIGO_CLIENTE = 10")),
+            QStringLiteral("1"))
+            << "the settlement's cheques side by side";
+        mensagens().responder({ RespSim, RespOK });
+        EXPECT_TRUE(cancelar("P000091/01")) << mensagens().inesperadas().join(u'|').toStdString();
+        EXPECT_EQ(cheques(), QStringLiteral("11:9.00"));
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM DUP_REC WHERE SITUACAO = 'Q'")), QStringLiteral("0"));
     }
 }
 

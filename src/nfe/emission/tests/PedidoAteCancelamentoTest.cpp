@@ -41,6 +41,7 @@ QString lerArquivo(const QString& caminho)
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
+using ::pellurix::teste::SefazTeste;
 using ::pellurix::teste::valorSql;
 
 class PedidoAteCancelamento : public EnvioNFeTeste {
@@ -51,6 +52,24 @@ protected:
         // The program's NF-e folders, as the log-on sets them.
         pastasFiscais().sPastaNFeLog20 = sessao().sPastaSistema + QStringLiteral("NFe\\Log20");
         pastasFiscais().sPastaXmlNFe = Pasta_XML_Filial(pastasFiscais().sPastaNFeLog20, 1);
+    }
+    // Order 900 taken over from the order consultation ("&Validar NFe", its question answered), what the user
+    // completes on the recipient page typed (the nature, a person without IE), and saved.
+    qint64 nfDoPedido900(NotaEntrada& nota)
+    {
+        ServicosEmissaoNF servicos;
+        mensagens().responder(RespSim);
+        EXPECT_TRUE(
+            Recuperar_Pedidos_Marcados(nota, servicos, QStringLiteral("900"), QStringLiteral("PED01-900"), { 900 }));
+        nota.cab.naturezas = QStringList { QStringLiteral("003 - VENDA DE MERCADORIA") };
+        nota.cab.indiceNatureza = 0;
+        nota.cab.crt = QStringLiteral("3");
+        nota.cab.indiceIndicadorIE = 2;
+        nota.cab.numero = QStringLiteral("100");
+        LogGravacaoNFe log(QString(), QString(), false);
+        mensagens().responder(RespOK); // the stock was taken by the order
+        EXPECT_TRUE(GravarNF(nota, false, log, {}));
+        return nota.chaveVendaNFe;
     }
 };
 
@@ -76,25 +95,12 @@ TEST_F(PedidoAteCancelamento, PedidoRecuperadoGravadoAutorizadoImpressoECancelad
         "INSERT INTO DUP_REC (NUMERO_DUPLIC, ORDEM, CHAVE_TABELA_VENDA, SITUACAO, VALOR) VALUES ('PED01-900-1', "
         "NEXT VALUE FOR GEN_DUP_REC_ORDEM, 900, 'A', 85.99)" });
 
-    // "&Validar NFe" on the order: taken over after the question.
     NotaEntrada nota;
-    ServicosEmissaoNF servicos;
-    mensagens().responder(RespSim);
-    ASSERT_TRUE(
-        Recuperar_Pedidos_Marcados(nota, servicos, QStringLiteral("900"), QStringLiteral("PED01-900"), { 900 }));
+    const qint64 chaveNF = nfDoPedido900(nota);
+    ASSERT_FALSE(HasFailure());
     ASSERT_EQ(nota.itens.size(), 2);
     EXPECT_EQ(nota.itens[0].CFOP_ITENS, QStringLiteral("5,102"));
     EXPECT_EQ(nota.planos.size(), 1);
-    // What the user completes on the recipient page: the nature, a person without IE.
-    nota.cab.naturezas = QStringList { QStringLiteral("003 - VENDA DE MERCADORIA") };
-    nota.cab.indiceNatureza = 0;
-    nota.cab.crt = QStringLiteral("3");
-    nota.cab.indiceIndicadorIE = 2;
-    nota.cab.numero = QStringLiteral("100");
-    LogGravacaoNFe log(QString(), QString(), false);
-    mensagens().responder(RespOK); // the stock was taken by the order
-    ASSERT_TRUE(GravarNF(nota, false, log, {}));
-    const qint64 chaveNF = nota.chaveVendaNFe;
     EXPECT_EQ(valorSql(QStringLiteral("SELECT DF FROM VEN_BASIC WHERE CHAVE_TABELA = 900")), QStringLiteral("S"));
     EXPECT_EQ(valorSql(QStringLiteral("SELECT VINCULO_DOC FROM VEN_BASIC WHERE CHAVE_TABELA = 900")),
         QStringLiteral("NF01-") + nota.cab.numeroNF.trimmed());
@@ -232,6 +238,56 @@ TEST_F(PedidoAteCancelamento, PedidoRecuperadoGravadoAutorizadoImpressoECancelad
     // Sent on purpose: the double's record of the refusal is taken here, not left as a fault of the program.
     EXPECT_EQ(sefaz->tomarErros().join(QLatin1Char('\n')).toStdString(),
         "NFeRecepcaoEvento4: 580 Rejeicao: O evento exige uma NF-e autorizada");
+}
+
+// The NF-e made from an order (which took over the order's receivables, the one it had settled with them) is answered
+// that its number is voided at the authority (206): that note never bills the sale. The number is recorded voided with
+// its status, and the order owes through its own receivables again, the settled one back as received; the NF holds
+// none (left with them, the order was billed by nothing while another note could be made of it).
+TEST_F(PedidoAteCancelamento, NFeDoPedidoComNumeroInutilizadoNaSefazDevolveAsContasAoPedido)
+{
+    executarSql({ "UPDATE PRODUTOS SET CFOP_PADRAO_PARA_DENTRO = 5.102, CFOP_PADRAO_PARA_FORA = 6.102, "
+                  "CODIGO_MERCOSUL = '61091000' WHERE CODIGO = 'P1'",
+        "UPDATE CLIENTES SET CODIGO_CIDADE = '3550308' WHERE CODIGO_CLIENTE = 1",
+        "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, CODIGO_CLIENTE, CODIGO_VENDEDOR, "
+        "DATA_EMISSAO, VR_TOTAL_LIQUIDO, FRETE, VENDA) VALUES (900, 'PED', 'PED01-900', 1, 1, 1, CURRENT_DATE, 75, 0, "
+        "'S')",
+        "INSERT INTO VEN_ORCA (CHAVE_TABELA, CLIENTE, CGC_CPF, ENDERECO, NUMERO_ENDE, BAIRRO, CIDADE, ESTADO, CEP) "
+        "VALUES (900, 'JOAO DA SILVA', '123.456.789-09', 'RUA DAS FLORES', '100', 'CENTRO', 'SAO PAULO', 'SP', "
+        "'01001-000')",
+        "INSERT INTO VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE, VALOR_UNITARIO, VALOR_TOTAL, "
+        "SITUACAO_TRIB) VALUES (900, 1, 'P1', 3, 25, 75, '000')",
+        "INSERT INTO VEN_PLANO (CHAVE_TABELA, ORDEM, CODIGO_PLANO, VENCIMENTO, VALOR) VALUES (900, 1, 8, "
+        "CURRENT_DATE + 30, 25)",
+        "INSERT INTO VEN_PLANO (CHAVE_TABELA, ORDEM, CODIGO_PLANO, VENCIMENTO, VALOR) VALUES (900, 2, 8, "
+        "CURRENT_DATE + 60, 50)",
+        "INSERT INTO DUP_REC (NUMERO_DUPLIC, ORDEM, CHAVE_TABELA_VENDA, PARCELA, SITUACAO, VALOR, VALOR_RECEBIDO) "
+        "VALUES ('PED01-900/01', NEXT VALUE FOR GEN_DUP_REC_ORDEM, 900, '01/02', 'Q', 25, 25)",
+        "INSERT INTO DUP_REC (NUMERO_DUPLIC, ORDEM, CHAVE_TABELA_VENDA, PARCELA, SITUACAO, VALOR) VALUES "
+        "('PED01-900/02', NEXT VALUE FOR GEN_DUP_REC_ORDEM, 900, '02/02', 'A', 50)" });
+    NotaEntrada nota;
+    const qint64 chaveNF = nfDoPedido900(nota);
+    ASSERT_FALSE(HasFailure());
+    const auto contas = [](qint64 chave) {
+        return valorSql(QStringLiteral("SELECT LIST(NUMERO_DUPLIC || ':' || SITUACAO || ':' || VALOR, ' ') FROM "
+                                       "(SELECT * FROM DUP_REC WHERE CHAVE_TABELA_VENDA = ? ORDER BY PARCELA)"),
+            { chave });
+    };
+    ASSERT_EQ(contas(900), QString()) << "the NF holds what is owed";
+
+    SefazTeste::Roteiro r;
+    r.cStatNotas = { 206 };
+    r.xMotivoNotas = QStringLiteral("Rejeicao: NF-e ja esta inutilizada na Base de dados da SEFAZ");
+    sefaz->roteirizar(r);
+    PassosEmissaoNFe passos;
+    passos.dormir = [](int) {};
+    EnvioNF pagina;
+    mensagens().responder({ RespOK, RespOK });
+    EXPECT_FALSE(Emite_NFe(pagina, chaveNF, passos));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT STATUS_NF FROM VEN_NF WHERE CHAVE_TABELA = ?"), { chaveNF }),
+        QStringLiteral("206"));
+    EXPECT_EQ(contas(900), QStringLiteral("PED01-900/01:Q:25.00 PED01-900/02:A:50.00"));
+    EXPECT_EQ(contas(chaveNF), QString());
 }
 
 } // namespace

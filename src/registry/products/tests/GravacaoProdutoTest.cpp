@@ -8,6 +8,7 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/documentos/Gtin.h"
 #include "testsupport/AmbienteTeste.h"
+#include "testsupport/OutraConexao.h"
 
 namespace pellurix {
 namespace {
@@ -182,6 +183,42 @@ TEST_F(GravacaoProduto, ErroDoBancoDesfazTudoEDevolveCodigoEmBranco)
     EXPECT_EQ(gravar(produto, kModoInsercao).mensagem,
         QStringLiteral("Você informou um código de barras no campo PESO. Por favor, informe novamente.||A Transação "
                        "será cancelada."));
+}
+
+// Another workstation writes what the save writes and commits while the save waits for it: a sale taking 20 from the
+// product's stock, another product's save writing the state's internal rate. The save runs again on what it left
+// (the 30 added here kept beside the 20 sold) instead of telling the database's conflict.
+TEST_F(GravacaoProduto, OutraEstacaoNoMesmoRegistroGravaDeNovo)
+{
+    const struct {
+        const char* outra;
+        const char* estoque;
+    } casos[] = {
+        { "UPDATE PRODUTOS SET ESTOQUE_ATUAL_FILIAL1 = ESTOQUE_ATUAL_FILIAL1 - 20 WHERE CODIGO = '000000002.75'",
+            "110" },
+        { "UPDATE ALIQ_ICMS_INTERESTADUAIS SET ALIQ_INTERESTADUAL = 18 WHERE UF_ORIGEM = 'DF' AND UF_DESTINO = 'DF'",
+            "130" },
+    };
+    for (const auto& caso : casos) {
+        executarSql({ "UPDATE PRODUTOS SET ESTOQUE_ATUAL_FILIAL1 = 100 WHERE CODIGO = '000000002.75'" });
+        RegistroProduto produto = produtoNovoValido();
+        produto.codigo = QStringLiteral("000000002.75");
+        produto.aliquotaIcmsInterna = QStringLiteral("18");
+        produto.estoqueLiberado = true;
+        produto.estoqueCarregado = Decimal(100);
+        produto.estoque = Decimal(130);
+        ResultadoGravacaoProduto gravacao;
+        {
+            const teste::OutraConexaoSegura outra(
+                caminhoBanco(), QString::fromUtf8(caso.outra), std::chrono::milliseconds(300));
+            gravacao = gravar(produto, kModoEdicao);
+            EXPECT_TRUE(outra.erro().isEmpty()) << outra.erro().toStdString();
+        }
+        EXPECT_TRUE(gravacao.gravado) << caso.outra << ": " << gravacao.mensagem.toStdString();
+        EXPECT_EQ(valor("SELECT CAST(ESTOQUE_ATUAL_FILIAL1 AS INTEGER) FROM PRODUTOS WHERE CODIGO = '000000002.75'"),
+            QString::fromUtf8(caso.estoque))
+            << caso.outra;
+    }
 }
 
 } // namespace

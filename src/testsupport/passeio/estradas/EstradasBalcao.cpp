@@ -72,13 +72,43 @@ Desfecho servirNaMesa(ContextoPasso& c)
     return acao <= 80 ? alterarLinha(c, *mesa, linha) : excluirLinha(c, *mesa, linha);
 }
 
-// The waiter's 10 % charge on an open table ("Taxa de Serviço"), as the tables screen writes it.
+// Whether the table holds a line the charge is on (a product that takes it, not the charge itself).
+bool temLinhaComTaxa(int chave, const QString& produtoDaTaxa)
+{
+    return Executa_Select(QStringLiteral("SELECT FIRST 1 1 FROM VEN_ITENS I JOIN PRODUTOS P ON P.CODIGO = "
+                                         "I.CODIGO_PRODUTO WHERE I.CHAVE_TABELA = ? AND P.POSSUI_TAXA_DE_SERV = 'S' "
+                                         "AND I.CODIGO_PRODUTO <> ?"),
+        { chave, produtoDaTaxa })
+        .next();
+}
+
+// A line of a product that takes the charge typed by the waiter on the table.
+void servirComTaxa(ContextoPasso& c, int chave, const QString& produtoDaTaxa)
+{
+    QList<mes::ProdutoMesa> produtos = mes::Produtos_Serviveis(sessao().iCodigoFilial);
+    produtos.removeIf([&](const mes::ProdutoMesa& p) {
+        return p.codigo == produtoDaTaxa
+            || Consulta_Valor_SQL(
+                   QStringLiteral("SELECT POSSUI_TAXA_DE_SERV FROM PRODUTOS WHERE CODIGO = ?"), { p.codigo })
+                   .toString()
+                   .trimmed()
+            != QLatin1String("S");
+    });
+    mes::Serve_Mesa(chave, produtos, c.sorteio(), 1);
+}
+
+// The waiter's 10 % charge on an open table ("Taxa de Serviço"), as the tables screen writes it. The charge is on the
+// products that take it: a table with none gets such a line first, save in kPorCentoAlvoQualquer of the steps, which
+// try the charge on whatever the table holds (refused when nothing of it takes the charge).
 Desfecho cobrarTaxa(ContextoPasso& c)
 {
     QString motivo;
     const auto mesa = mesaParaAtender(c, 20, motivo);
     if (!mesa)
         return Desfecho::semAlvo(motivo);
+    if (const std::optional<Gorjeta> gorjeta = Le_Gorjeta();
+        gorjeta && !c.moeda(ContextoPasso::kPorCentoAlvoQualquer) && !temLinhaComTaxa(mesa->chave, gorjeta->produto))
+        servirComTaxa(c, mesa->chave, gorjeta->produto);
     c.encontro();
     const Decimal taxa = Aplica_Gorjeta(mesa->chave);
     return Desfecho::feito(QStringLiteral("%1: taxa de serviço de %2").arg(nomeDaMesa(*mesa), taxa.toString(2)));

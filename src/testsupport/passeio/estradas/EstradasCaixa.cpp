@@ -17,14 +17,15 @@
 #include "testsupport/passeio/estradas/Operadores.h"
 
 #include <QSqlQuery>
+#include <functional>
 
 namespace pellurix::passeio {
 
 namespace {
 
-// Steps of the manager's reopening that find the register's last day open and close it first, to reopen it (a
-// shift closed to print its closing and opened again to go on selling).
-constexpr int kPorCentoFechaParaReabrir = 85;
+// Rounds of the manager's reopening: a day another workstation opens meanwhile keeps the last one from reopening; he
+// closes it and tries again, this many times at most.
+constexpr int kVoltasDaReabertura = 3;
 // Steps of a movement's edit or deletion that find none to act on and type one first (opening the day first when it
 // is not open, as the screen tells them).
 constexpr int kPorCentoLancaAntes = 85;
@@ -144,17 +145,18 @@ Desfecho fecharCaixa(ContextoPasso& c)
     return fechar(c, *dia);
 }
 
-// The manager's "Re&abrir-F6" on a closed day. What the program can reopen is the last day of a register, while no
-// day of the manager's own register is open (where registers run per operator, his own days and those opened with no
-// operator; another cashier's open day keeps nobody from reopening): the meeting host's day when it is such, else one
-// of those; when the manager's days are open (the shop floor's and the treasury's), in kPorCentoFechaParaReabrir of the
-// steps he closes them first, to reopen one. In kPorCentoAlvoQualquer of the steps (and when nothing else is there)
-// any closed day, which the program refuses unless it is such.
-Desfecho reabrirCaixa(ContextoPasso& c)
+// The days of the registers the manager may reopen from: the closed ones, the last closed day of each register, and
+// the open days that keep a reopening from being done (where registers run per operator, his own days and those opened
+// with no operator; another cashier's open day keeps nobody from reopening).
+struct DiasDaReabertura {
+    QList<DiaDeCaixa> fechados, ultimosFechados, abertos;
+};
+
+DiasDaReabertura diasDaReabertura()
 {
     const QList<DiaDoRegistro> dias = diasDoRegistro({}, true);
     const QString logado = operadorDoCaixa();
-    QList<DiaDeCaixa> fechados, ultimosFechados, abertos;
+    DiasDaReabertura r;
     for (qsizetype i = 0; i < dias.size(); ++i) {
         const DiaDoRegistro& d = dias.at(i);
         bool ultimo = true;
@@ -162,41 +164,70 @@ Desfecho reabrirCaixa(ContextoPasso& c)
             ultimo = ultimo && !mesmoRegistro(dias.at(j).dia, d.dia);
         if (d.aberto) {
             if (logado.isEmpty() || d.dia.operador.isEmpty() || d.dia.operador == logado)
-                abertos << d.dia;
+                r.abertos << d.dia;
         } else {
-            fechados << d.dia;
+            r.fechados << d.dia;
             if (ultimo)
-                ultimosFechados << d.dia;
+                r.ultimosFechados << d.dia;
         }
     }
-    std::optional<DiaDeCaixa> dia;
-    if (!c.moeda(ContextoPasso::kPorCentoAlvoQualquer)) {
-        const auto doAnfitriao = diaDoAnfitriao(c);
-        // The shop floor's day and the treasury's: both closed, the one of the host's register reopened.
-        if (!abertos.isEmpty() && abertos.size() <= 2 && c.moeda(kPorCentoFechaParaReabrir)) {
-            for (const DiaDeCaixa& aberto : abertos) {
-                if (!fecharDia(c, aberto))
-                    return Desfecho::recusado(textoDoDia(aberto) + QStringLiteral(" não fechado para reabrir"));
-            }
-            const auto doRegistro = std::find_if(abertos.cbegin(), abertos.cend(),
-                [&](const DiaDeCaixa& d) { return doAnfitriao && mesmoRegistro(*doAnfitriao, d); });
-            dia = doRegistro != abertos.cend() ? *doRegistro : abertos.first();
-        } else if (abertos.isEmpty()) {
-            const auto achado
-                = std::find_if(ultimosFechados.cbegin(), ultimosFechados.cend(), [&](const DiaDeCaixa& d) {
-                      return doAnfitriao && d.data == doAnfitriao->data && d.turno == doAnfitriao->turno
-                          && mesmoRegistro(d, *doAnfitriao);
-                  });
-            dia = achado != ultimosFechados.cend() ? std::optional(*achado) : umDosDias(c, ultimosFechados);
-        }
+    return r;
+}
+
+Desfecho reabrir(const DiaDeCaixa& dia)
+{
+    if (!Reabre_Caixa(dia.data, dia.turno, dia.departamento, dia.operador))
+        return Desfecho::recusado(textoDoDia(dia) + QStringLiteral(" não reaberto"));
+    return Desfecho::feito(textoDoDia(dia) + QStringLiteral(" reaberto"));
+}
+
+// The manager's "Re&abrir-F6" on a closed day. What the program can reopen is the last day of a register, while no
+// day of the manager's registers is open: he closes the open ones first (the shop floor's and the treasury's: a shift
+// closed to print its closing and opened again to go on selling), then reopens the meeting host's day when it is such,
+// else the one of the host's register he closed, else a last day; a day another workstation opened meanwhile is closed
+// and the reopening tried again. In kPorCentoAlvoQualquer of the steps any closed day, which the program refuses
+// unless it is such.
+Desfecho reabrirCaixa(ContextoPasso& c)
+{
+    if (c.moeda(ContextoPasso::kPorCentoAlvoQualquer)) {
+        const auto dia = umDosDias(c, diasDaReabertura().fechados);
+        if (!dia)
+            return Desfecho::semAlvo(QStringLiteral("nenhum caixa fechado"));
+        return reabrir(*dia);
     }
-    if (!dia)
-        dia = umDosDias(c, fechados);
-    if (!dia)
-        return Desfecho::semAlvo(QStringLiteral("nenhum caixa fechado"));
-    if (!Reabre_Caixa(dia->data, dia->turno, dia->departamento, dia->operador))
-        return Desfecho::recusado(textoDoDia(*dia) + QStringLiteral(" não reaberto"));
-    return Desfecho::feito(textoDoDia(*dia) + QStringLiteral(" reaberto"));
+    const auto doAnfitriao = diaDoAnfitriao(c);
+    for (int volta = 1;; ++volta) {
+        const QList<DiaDeCaixa> fechadosAgora = diasDaReabertura().abertos;
+        for (const DiaDeCaixa& aberto : fechadosAgora) {
+            if (!fecharDia(c, aberto))
+                return Desfecho::recusado(textoDoDia(aberto) + QStringLiteral(" não fechado para reabrir"));
+        }
+        const QList<DiaDeCaixa> ultimos = diasDaReabertura().ultimosFechados;
+        const auto ultimo = [&](const std::function<bool(const DiaDeCaixa&)>& qual) {
+            const auto achado = std::find_if(ultimos.cbegin(), ultimos.cend(), qual);
+            return achado != ultimos.cend() ? std::optional(*achado) : std::nullopt;
+        };
+        std::optional<DiaDeCaixa> dia = ultimo([&](const DiaDeCaixa& d) {
+            return doAnfitriao && d.data == doAnfitriao->data && d.turno == doAnfitriao->turno
+                && mesmoRegistro(d, *doAnfitriao);
+        });
+        const auto fechadoAgora = [&](const DiaDeCaixa& d) {
+            return std::any_of(fechadosAgora.cbegin(), fechadosAgora.cend(),
+                [&](const DiaDeCaixa& f) { return f.data == d.data && f.turno == d.turno && mesmoRegistro(f, d); });
+        };
+        if (!dia && doAnfitriao)
+            dia = ultimo([&](const DiaDeCaixa& d) { return fechadoAgora(d) && mesmoRegistro(d, *doAnfitriao); });
+        if (!dia)
+            dia = ultimo(fechadoAgora);
+        if (!dia)
+            dia = umDosDias(c, ultimos);
+        if (!dia)
+            return Desfecho::semAlvo(QStringLiteral("nenhum caixa fechado"));
+        const Desfecho desfecho = reabrir(*dia);
+        if (desfecho.tipo == Desfecho::Tipo::Feito || volta == kVoltasDaReabertura
+            || diasDaReabertura().abertos.isEmpty())
+            return desfecho;
+    }
 }
 
 // A supply or a withdrawal typed on the cash-movement screen of the day open in the cashier's register (opened first

@@ -36,9 +36,11 @@ const QString kDeVendaViva = QStringLiteral(
 constexpr int kPorCentoCorrigeBaixa = 85;
 
 // Receivables no order is tied to (typed ones, instalments): the form splits and deletes only those.
-// ... and no partial settlement's balance: it stays whole while that settlement stands.
+// ... and no partial settlement's balance: it stays whole while that settlement stands; nor a bill that gathers other
+// receivables (it is settled, never split nor deleted).
 const QString kNaoESaldo
-    = QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM DUP_REC O WHERE O.ORDEM_DIF_GERADA = D.ORDEM)");
+    = QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM DUP_REC O WHERE O.ORDEM_DIF_GERADA = D.ORDEM) AND NOT EXISTS "
+                     "(SELECT 1 FROM DUP_REC_PED T WHERE T.NUMERO_TOT = D.NUMERO_DUPLIC)");
 const QString kSemPedido = QStringLiteral(
     " AND (COALESCE(D.CHAVE_TABELA_VENDA, 0) = 0 OR COALESCE((SELECT TRIM(V.NR_PED_ORC_OS) FROM VEN_BASIC V "
     "WHERE V.CHAVE_TABELA = D.CHAVE_TABELA_VENDA), '') IN ('', '0'))");
@@ -251,7 +253,7 @@ Desfecho baixarLote(ContextoPasso& c)
 }
 
 // "Gerar Parcel" on the receivables form: an open receivable no order is tied to (a typed one, an instalment), no
-// partial settlement's balance, split as the dialog proposes it, in 2 to 4; in a share of the steps any (one of an
+// partial settlement's balance nor bill, split as the dialog proposes it, in 2 to 4; in a share of the steps any (one of an
 // order or one already settled: refused), and now and then a total or a client typed over the proposed ones.
 Desfecho parcelarDuplicata(ContextoPasso& c)
 {
@@ -377,8 +379,8 @@ Desfecho lancarDuplicata(ContextoPasso& c)
         QStringLiteral("lançada"));
 }
 
-// "Excluir" on the receivables form: an open receivable no order is tied to, no partial settlement's balance; in a
-// share of the steps any (a settled one, one of an order: refused).
+// "Excluir" on the receivables form: an open receivable no order is tied to, no partial settlement's balance nor
+// bill; in a share of the steps any (a settled one, one of an order: refused).
 Desfecho excluirDuplicata(ContextoPasso& c)
 {
     const std::optional<DuplicataCadastrada> d

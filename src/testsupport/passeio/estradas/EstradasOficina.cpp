@@ -118,8 +118,8 @@ Desfecho fecharOS(ContextoPasso& c)
     return fecharOrdem(chave, c.data());
 }
 
-// "&Reabrir O.S." on a closed order whose closing can be undone (its register day open, nothing of it received; one
-// billed by its NFS-e among them); its first question is the meeting point. When the branch has none, the clerk
+// "&Reabrir O.S." on a closed order whose closing can be undone (its register day open, nothing of it received, no
+// authorised NFS-e); its first question is the meeting point. When the branch has none, the clerk
 // closes an open order first, as one closed by mistake is reopened.
 Desfecho reabrirOS(ContextoPasso& c)
 {

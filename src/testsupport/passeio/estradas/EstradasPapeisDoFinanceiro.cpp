@@ -6,9 +6,12 @@
 #include "finance/receivables_payables/boletos/EmissaoBoletos.h"
 #include "finance/receivables_payables/boletos/ImpressaoBoletoDados.h"
 #include "shared/core/Erros.h"
+#include "shared/core/Sessao.h"
 #include "shared/data/SqlGenerico.h"
+#include "shared/financeiro/Duplicatas.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/FormatoNumero.h"
+#include "shared/seguranca/Acesso.h"
 #include "testsupport/passeio/estradas/CaixaDoFinanceiro.h"
 #include "testsupport/passeio/estradas/Financeiro.h"
 #include "testsupport/passeio/estradas/GruposEstradas.h"
@@ -56,9 +59,26 @@ qint64 copiaDePe(ContextoPasso& c)
         QStringLiteral("SELECT H.CODIGO_CHEQUE FROM CH_IMP H ORDER BY H.CODIGO_CHEQUE"));
 }
 
+// The kind of cheque the user writes: manual or to be printed, of a kind his rights let him issue (a manual cheque
+// "ECH_MANU", a printed one "CHQIMP_IMP"); in kPorCentoAlvoQualquer of the steps, and when he may issue neither, the
+// kind drawn, which the screen then asks another user to authorise.
+QString tipoDoCheque(ContextoPasso& c)
+{
+    const QString sorteado = c.moeda(60) ? QStringLiteral("M") : QStringLiteral("I");
+    if (c.moeda(ContextoPasso::kPorCentoAlvoQualquer))
+        return sorteado;
+    const auto pode = [](const QString& tipo) {
+        return !Le_Acesso_Usuario(QString::number(sessao().iCodigoUsuario),
+            tipo == QLatin1String("M") ? QStringLiteral("ECH_MANU") : QStringLiteral("CHQIMP_IMP"))
+                    .isEmpty();
+    };
+    const QString outro = sorteado == QLatin1String("M") ? QStringLiteral("I") : QStringLiteral("M");
+    return pode(sorteado) || !pode(outro) ? sorteado : outro;
+}
+
 // "Novo" on the cheque-copy register: the shop's cheque to one supplier typed with the document numbers of one to three
 // of his payables (mostly open ones, in a share settled ones), the screen filling each line, the total to pay their
-// sum, the cheque manual or to be printed. The number saved, nothing when the screen refused.
+// sum, the cheque manual or to be printed (tipoDoCheque). The number saved, nothing when the screen refused.
 std::optional<QString> gravarCopia(ContextoPasso& c, QString& oQue)
 {
     const QString abertas = c.moeda(70) ? QStringLiteral(" AND COALESCE(D.SITUACAO, 'A') = 'A'") : QString();
@@ -89,7 +109,7 @@ std::optional<QString> gravarCopia(ContextoPasso& c, QString& oQue)
         return std::nullopt;
     copia.conta = contaBancariaDaTela(c);
     copia.numero = QString::number(c.sortear(100000, 999999999));
-    copia.tipo = c.moeda(60) ? QStringLiteral("M") : QStringLiteral("I");
+    copia.tipo = tipoDoCheque(c);
     copia.emissao = dataNaTela(c.data());
     copia.valor = dinheiro(total);
     copia.totalPagar = dinheiro(total);
@@ -124,26 +144,38 @@ Desfecho copiaDeCheque(ContextoPasso& c)
     return respostaDaTela(c, Cancela_Copia_Cheque(*numero), oQue, QStringLiteral("gravada e cancelada"));
 }
 
+// The open receivables of the branch (alias `d`) the bill may take: none is a bill itself nor the balance a partial
+// settlement left (the program refuses both).
+QString juntaveis(const QString& d)
+{
+    return QStringLiteral(
+        "COALESCE(%1.SITUACAO, 'A') = 'A' AND %1.VALOR > 0 AND %1.FILIAL = ? AND NOT EXISTS (SELECT 1 "
+        "FROM DUP_REC_PED T WHERE T.NUMERO_TOT = %1.NUMERO_DUPLIC) AND NOT %2")
+        .arg(d, Sql_Saldo_De_Baixa(d));
+}
+
 // "Gerar Boleto/Fatura F5" on the receivables consultation: two to four open receivables of one client marked (the
-// meeting host's among them when it is one) and merged into one bill due in a month.
+// meeting host's among them when it is one) and merged into one bill due in a month; in kPorCentoAlvoQualquer of the
+// steps the first one drawn among any of the branch, which the program may refuse.
 Desfecho gerarFatura(ContextoPasso& c)
 {
-    const QString abertas = QStringLiteral(
-        "SELECT D.ORDEM FROM DUP_REC D WHERE COALESCE(D.SITUACAO, 'A') = 'A' AND D.VALOR > 0 AND D.FILIAL = ?");
     const qint64 primeira = c.escolherAlvo(QStringLiteral("duplicata"),
-        abertas
-            + QStringLiteral(" AND (SELECT COUNT(*) FROM DUP_REC O WHERE O.CODIGO_CLIENTE = D.CODIGO_CLIENTE AND "
-                             "COALESCE(O.SITUACAO, 'A') = 'A' AND O.VALOR > 0 AND O.FILIAL = D.FILIAL) > 1 ORDER BY "
-                             "D.ORDEM"),
-        QStringLiteral("SELECT D.ORDEM FROM DUP_REC D WHERE D.FILIAL = ? ORDER BY D.ORDEM"), { filialDaSessao() });
+        QStringLiteral("SELECT D.ORDEM FROM DUP_REC D WHERE %1 AND (SELECT COUNT(*) FROM DUP_REC O WHERE "
+                       "O.CODIGO_CLIENTE = D.CODIGO_CLIENTE AND %2) > 1 ORDER BY D.ORDEM")
+            .arg(juntaveis(QStringLiteral("D")), juntaveis(QStringLiteral("O"))),
+        QStringLiteral("SELECT D.ORDEM FROM DUP_REC D WHERE D.FILIAL = ? AND CAST(? AS INTEGER) IS NOT NULL ORDER BY "
+                       "D.ORDEM"),
+        { filialDaSessao(), filialDaSessao() });
     if (!primeira)
         return Desfecho::semAlvo(QStringLiteral("nenhum cliente com duas duplicatas a receber em aberto"));
     const qint64 cliente
         = Consulta_Valor_SQL(QStringLiteral("SELECT CODIGO_CLIENTE FROM DUP_REC WHERE ORDEM = ?"), { primeira })
               .toLongLong();
-    QList<qint64> outras
-        = chaves(abertas + QStringLiteral(" AND D.CODIGO_CLIENTE = ? AND D.ORDEM <> ? ORDER BY D.ORDEM"),
-            { filialDaSessao(), cliente, primeira });
+    QList<qint64> outras = chaves(
+        QStringLiteral("SELECT D.ORDEM FROM DUP_REC D WHERE %1 AND D.CODIGO_CLIENTE = ? AND D.ORDEM <> ? ORDER BY "
+                       "D.ORDEM")
+            .arg(juntaveis(QStringLiteral("D"))),
+        { filialDaSessao(), cliente, primeira });
     std::shuffle(outras.begin(), outras.end(), c.sorteio());
     PedidoBaixaMarcadas pedido;
     pedido.ordens = QList<qint64> { primeira } + outras.mid(0, c.sortear(1, 3));
@@ -228,13 +260,8 @@ Desfecho emitirBoletos(ContextoPasso& c)
     if (Dados_Impressao_Boletos(linhas).size() != linhas.size())
         return Desfecho::falhou(oQue + QStringLiteral(": a impressão não tem uma página por boleto"));
     c.encontro();
-    try {
-        Grava_Nosso_Numero_Impresso(linhas, banco);
-    } catch (const std::exception& erro) {
-        ExibeMsg(textoDoErro(erro) + QStringLiteral("|A Transação será cancelada"),
-            QStringLiteral("ERRO GRAVANDO NOSSO_NUMERO"), MsgErro);
-        return Desfecho::recusado(oQue + QStringLiteral(" não gravados: ") + textoDoErro(erro));
-    }
+    if (!Grava_Nosso_Numero_Impresso(linhas, banco))
+        return Desfecho::recusado(oQue + QStringLiteral(" não gravados: ") + c.ultimaCaixa());
     return Desfecho::feito(oQue + QStringLiteral(" emitidos"));
 }
 

@@ -21,7 +21,9 @@
 #include "shared/vendas/NotasDaVenda.h"
 #include "testsupport/mes/VendasEstacao.h"
 #include "testsupport/passeio/estradas/CaixaDoPasso.h"
+#include "testsupport/passeio/estradas/Digitacao.h"
 #include "testsupport/passeio/estradas/GruposEstradas.h"
+#include "testsupport/passeio/estradas/Operadores.h"
 #include "testsupport/passeio/estradas/PedidoDoBalcao.h"
 #include "testsupport/passeio/estradas/TelasDasNotas.h"
 
@@ -182,8 +184,9 @@ QString mudarPagamento(ContextoPasso& c, DocumentoPedido& d)
 // changed on the order screen, then concluded: its checks, and the save in place. What the program alters is a live
 // order with lines, no live note (nor a live NF-e made of it), no settled receivable (the program keeps its total as
 // it is) and no table still open (its lines change on the tables' screen): mostly one of those, half of the steps one
-// of a closed shift (what its money changes goes into the day open now, opened first when it is not); in
-// kPorCentoAlvoQualquer of the steps any order, a cancelled or invoiced one refused or asked about.
+// of a closed shift (what its money changes goes into the day open now, opened first when it is not); one its coupon
+// is linked to reopened with the manager's password, as the screen asks; in kPorCentoAlvoQualquer of the steps any
+// order, a cancelled or invoiced one refused or asked about.
 Desfecho alterarVenda(ContextoPasso& c)
 {
     const QString alteraveis = kPedidosDaFilial + kVivo + kComItens
@@ -197,9 +200,17 @@ Desfecho alterarVenda(ContextoPasso& c)
         return Desfecho::semAlvo(QStringLiteral("nenhum pedido"));
     caixaAbertoDoPasso(c, kPorCentoAbreOCaixa);
     const QString numero = numeroDoPedido(chave);
+    // An order its fiscal-printer coupon is linked to is altered only with the manager's password: he types it.
+    std::optional<Digitacao> gerente;
+    if (Consulta_Valor_SQL(QStringLiteral("SELECT VINCULO_TIPO_DOC FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { chave })
+            .toString()
+            .trimmed()
+        == QLatin1String("ECF"))
+        gerente.emplace(QStringList {}, QStringList { senhaDoOperador(kPrincipal) });
     DocumentoPedido d;
     if (!AlterarFromCaixa(d, chave, numero))
-        return Desfecho::recusado(QStringLiteral("pedido %1 não reaberto").arg(numero));
+        return Desfecho::recusado(QStringLiteral("pedido %1 não reaberto: %2").arg(numero, c.ultimaCaixa()));
+    gerente.reset();
     if (!d.temItens())
         return Desfecho::recusado(QStringLiteral("pedido %1 reaberto sem itens").arg(numero));
     // A receivable settled since it was drawn locks the payment lines (and the total): the save refuses the change.

@@ -21,8 +21,8 @@ bool umDos(const QString& status, std::initializer_list<const char*> lista)
 }
 
 // The orders of the branch a note can be made of: sold and paid (a table still open has no payment), with goods, no
-// note of any kind tied to them yet. An NF-e also needs a recipient it can name and the order whole (a return left
-// its payment above its goods).
+// note of any kind tied to them yet (an NF-e, an NFC-e or a fiscal printer's coupon). An NF-e also needs a recipient it
+// can name and the order whole (a return left its payment above its goods).
 QString vendasSemNota(Destinatario destinatario)
 {
     QString sql = QStringLiteral(
@@ -30,7 +30,7 @@ QString vendasSemNota(Destinatario destinatario)
         "FROM 'S' AND B.VENDA = 'S' AND COALESCE(B.VINCULO_DOC, '') = '' AND EXISTS (SELECT 1 FROM VEN_ITENS I WHERE "
         "I.CHAVE_TABELA = B.CHAVE_TABELA) AND EXISTS (SELECT 1 FROM VEN_PLANO P WHERE P.CHAVE_TABELA = "
         "B.CHAVE_TABELA) AND NOT EXISTS (SELECT 1 FROM VEN_BASIC N WHERE N.ORIGEM_DOC = B.NR_PED_ORC_OS AND "
-        "N.TIPO_DOC IN ('NF', 'NFC') AND N.CANCELADO IS DISTINCT FROM 'S')");
+        "N.TIPO_DOC IN ('NF', 'NFC', 'ECF') AND N.CANCELADO IS DISTINCT FROM 'S')");
     if (destinatario == Destinatario::Empresa)
         sql += QStringLiteral(
             " AND EXISTS (SELECT 1 FROM CLIENTES C WHERE C.CODIGO_CLIENTE = B.CODIGO_CLIENTE AND C.CODIGO_CLIENTE > 1 "
@@ -93,9 +93,11 @@ int escolherVendaParaNota(ContextoPasso& c, Destinatario destinatario)
     if (chave || !c.moeda(kPorCentoVendeAntes))
         return chave;
     // Nothing to invoice: the sale is rung up at the counter first, in the register day of the step (opened when
-    // none is), paid in a form drawn, for one of the shop's registered clients.
+    // none is), paid in a form drawn, for one of the shop's registered clients, of goods stocked well above what a
+    // line sells (a product with a unit or two left, sold out by another workstation meanwhile, makes it a quote).
+    constexpr int kEstoqueParaVender = 10;
     const auto forma = mes::FormaPagamento(c.sortear(0, mes::kFormasPagamento - 1));
-    auto pedido = mes::pedidoDoBalcao(c.data(), c.sorteio(), forma);
+    auto pedido = mes::pedidoDoBalcao(c.data(), c.sorteio(), forma, kEstoqueParaVender);
     if (!pedido || !caixaDoDiaAberto(c, 100))
         return 0;
     // Where registers are per operator the sale counts in its seller's: the cashier who types it.

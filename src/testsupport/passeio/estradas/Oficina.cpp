@@ -164,7 +164,12 @@ QString osFechada()
 
 QString osFechadaReabrivel()
 {
+    // An order billed by an authorised NFS-e is not reopened (the note is cancelled first); one whose RPS waits to
+    // be sent is, as a meeting with the NFS-e's emission finds.
     return osFechada()
+        + QStringLiteral(" and not exists (select 1 from VEN_BASIC N join VEN_NFS_T1 T on T.CHAVE_TABELA_T1C1 = "
+                         "N.CHAVE_TABELA where N.TIPO_DOC = 'NFS' and N.ORIGEM_DOC = VB.NR_PED_ORC_OS and "
+                         "N.CANCELADO is distinct from 'S' and T.STATUS_T1C44 = 'A')")
         + QStringLiteral(" and not exists (select 1 from DUP_REC D where D.CHAVE_TABELA_VENDA = VB.CHAVE_TABELA and "
                          "(D.DATA_PAGAMENTO is not null or coalesce(D.VALOR_RECEBIDO, 0) <> 0 or D.SITUACAO = 'Q')) "
                          "and not exists (select 1 from AB_CAIX A where A.FILIAL = VB.FILIAL and A.DATA = "

@@ -49,7 +49,7 @@ RegistroDeCheques::RegistroDeCheques(ContextoPasso& c)
         return verificado ? std::optional(Cheque_Pre_Para_Recebido(*verificado)) : std::nullopt;
     };
     registro.gravar = [](const ChequePreDatado& cheque, TDescTransacao& transacao) -> qint64 {
-        return Escreve_Cheque_Pre(Cheque_Pre_Do_Recebido(cheque), transacao);
+        return Escreve_Cheque_Pre(Cheque_Pre_Do_Recebido(cheque), transacao, cheque.chave);
     };
     registrarRegistroChequePre(std::move(registro));
 }

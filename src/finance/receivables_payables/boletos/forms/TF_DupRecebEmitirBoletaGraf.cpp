@@ -474,16 +474,7 @@ bool TF_DupRecebEmitirBoletaGraf::BtnImprimirBoletaClick()
 
 bool TF_DupRecebEmitirBoletaGraf::Grava_Nosso_Numero()
 {
-    try {
-        Grava_Nosso_Numero_Impresso(m_linhas, bancoEscolhido());
-    } catch (const std::exception& erro) {
-        ExibeMsg(textoDoErro(erro) + QStringLiteral("|A Transação será cancelada"),
-            QStringLiteral("ERRO GRAVANDO NOSSO_NUMERO"), MsgErro);
-        return false;
-    }
-    ExibeMsg(QStringLiteral("Gravado campo NOSSO_NUMERO com sucesso na tabela de duplicadas a receber DUP_REC!"),
-        QStringLiteral("Nosso_Numero"), MsgInformacao);
-    return true;
+    return Grava_Nosso_Numero_Impresso(m_linhas, bancoEscolhido());
 }
 
 bool TF_DupRecebEmitirBoletaGraf::teclasProprias(QKeyEvent* evento)

@@ -1,6 +1,8 @@
 #include "finance/receivables_payables/boletos/EmissaoBoletos.h"
 #include "finance/receivables_payables/boletos/tests/RemessaTeste.h"
 #include "shared/core/Erros.h"
+#include "shared/mensagens/MensagensRoteirizadas.h"
+#include "testsupport/OutraConexao.h"
 
 namespace pellurix::teste_remessa {
 namespace {
@@ -160,6 +162,53 @@ TEST_F(LinhasBoleto, BancoNumeraOuOrdemGrandeDemais)
         ADD_FAILURE() << "a six-digit ORDEM was accepted";
     } catch (const Erro& e) {
         EXPECT_TRUE(textoDoErro(e).contains(QStringLiteral("123456"))) << textoDoErro(e).toStdString();
+    }
+}
+
+// The slips of receivables 1 and 2 printed while another workstation holds receivable 2 and commits: a settlement
+// (an update) makes the recording wait and run again, both slips recorded; a deletion leaves receivable 1's slip
+// recorded and tells in words that DUP2's slip is void. No database text reaches the user either way.
+TEST_F(LinhasBoleto, NossoNumeroComOutraEstacaoNoDocumento)
+{
+    const struct {
+        const char* outra;
+        bool gravado;
+        const char* nossosNumeros;
+        const char* caixa;
+    } casos[] = {
+        { "UPDATE DUP_REC SET HISTORICO = 'BAIXANDO' WHERE ORDEM = 2", true, "1:237,2:237",
+            "Gravado campo NOSSO_NUMERO com sucesso" },
+        { "DELETE FROM DUP_REC WHERE ORDEM = 2", false, "1:237",
+            "Outra estação excluiu o documento DUP2 depois que os boletos foram mostrados: o boleto dele não vale" },
+    };
+    for (const auto& caso : casos) {
+        executarSql({ "update DUP_REC set NOSSO_NUMERO = null, CODIGO_PORTADOR = null" });
+        QList<LinhaBoleto> linhas;
+        for (const qint64 ordem : { 1, 2 }) {
+            LinhaBoleto l;
+            l.boleto = *Boleto_Do_Receber(ordem, kBradesco);
+            linhas << l;
+        }
+        Prepara_Linhas_Boleto(kBradesco, linhas);
+        mensagens().limpar();
+        mensagens().responder(RespOK);
+        bool gravado = false;
+        {
+            const teste::OutraConexaoSegura outra(
+                caminhoBanco(), QString::fromUtf8(caso.outra), std::chrono::milliseconds(300));
+            gravado = Grava_Nosso_Numero_Impresso(linhas, kBradesco);
+            EXPECT_TRUE(outra.erro().isEmpty()) << outra.erro().toStdString();
+        }
+        QStringList caixas;
+        for (const auto& r : mensagens().registros())
+            caixas << r.texto;
+        EXPECT_EQ(gravado, caso.gravado) << caso.outra << ": " << caixas.join(u'|').toStdString();
+        ASSERT_EQ(caixas.size(), 1) << caixas.join(u'|').toStdString();
+        EXPECT_TRUE(caixas.first().startsWith(QString::fromUtf8(caso.caixa))) << caixas.first().toStdString();
+        EXPECT_EQ(valor(QStringLiteral("select LIST(ORDEM || ':' || CODIGO_PORTADOR, ',') from (select * from "
+                                       "DUP_REC where NOSSO_NUMERO is not null order by ORDEM)")),
+            QString::fromUtf8(caso.nossosNumeros))
+            << caso.outra;
     }
 }
 
