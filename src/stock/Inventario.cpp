@@ -72,7 +72,8 @@ QString marcadores(qsizetype quantos)
 }
 
 // The NF-e that moved stock when saved, as the save does: under Nota_Fiscal-Baixar_Estoque "S", in the note's
-// branch, unless the document it was made from lowered the stock itself; an entry brought goods in.
+// branch, unless the document it was made from lowered the stock itself; an entry brought goods in. One the authority
+// voided or denied gave its goods back (marked "N", as an open table's order), so it moved nothing in the end.
 std::optional<Movimento> movimentoNotasFiscais(const QDate& data, int filial)
 {
     if (Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("Nota_Fiscal-Baixar_Estoque"), false).trimmed()
@@ -85,7 +86,8 @@ std::optional<Movimento> movimentoNotasFiscais(const QDate& data, int filial)
     return Movimento { QStringLiteral("TabNotasFiscais"),
         QStringLiteral("from VEN_ITENS X join VEN_BASIC B on X.CHAVE_TABELA = B.CHAVE_TABELA + 0 "
                        "join VEN_NF N on N.CHAVE_TABELA = B.CHAVE_TABELA + 0 "
-                       "where B.TIPO_DOC = 'NF' and coalesce(B.CANCELADO, 'N') <> 'S' and B.DATA_EMISSAO > ? "
+                       "where B.TIPO_DOC = 'NF' and coalesce(B.CANCELADO, 'N') <> 'S' and "
+                       "coalesce(B.JA_BAIXOU_ESTOQ_CONTROLE_MESA, '') <> 'N' and B.DATA_EMISSAO > ? "
                        "and B.FILIAL + 0 = ? and not exists (select 1 from VEN_BASIC O where O.CHAVE_TABELA = "
                        "N.PEDIDO_RECUPERADO and O.TIPO_DOC in (%1))")
             .arg(marcadores(origensQueBaixaram.size())),

@@ -2,6 +2,7 @@
 
 #include "config/ConfigNFE_DFX.h"
 #include "dfe/core/texto/ChaveAcesso.h"
+#include "nfe/emission/NotaSemEfeito.h"
 #include "nfe/emission/OrigemGravacaoNF.h"
 #include "nfe/entry/NotaEntrada.h"
 #include "platform/Caminhos.h"
@@ -182,7 +183,8 @@ ResultadoInutilizacao Inutiliza_Numeracao_NFe(
             UnidadeDeTrabalho unidade(QStringLiteral("Vai registrar a inutilização de NF-e"));
             // The record takes the receivables of every NF holding a voided number: the orders those NFs took over
             // owe again first.
-            for (const qint64 nota : notasNaFaixa(campos, filial, unidade))
+            QList<qint64> notas = notasNaFaixa(campos, filial, unidade);
+            for (const qint64 nota : std::as_const(notas))
                 Devolve_Contas_Aos_Pedidos_Da_NF(nota, unidade);
             Registra_Inutilizacao_NF(campos.nfInicial, campos.nfFinal, QStringLiteral("NF"), QStringLiteral("INF"),
                 filial, campos.serie.toInt(), unidade);
@@ -191,7 +193,11 @@ ResultadoInutilizacao Inutiliza_Numeracao_NFe(
                 if (!pedido(origem))
                     Exclui_Duplicatas_Receber(QStringLiteral("DUP_REC"),
                         Condicao(QStringLiteral("WHERE CHAVE_TABELA_VENDA = ?"), { origem.chaveTabelaNF }), unidade);
+                notas << origem.chaveTabelaNF;
             }
+            // Every NF now stored voided gives back the goods its save took.
+            for (const qint64 nota : std::as_const(notas))
+                Devolve_Estoque_NF_Sem_Efeito(nota, unidade);
             unidade.commit(QStringLiteral("Registrou a inutilização de NF-e"));
         });
         QFile::remove(pendente);

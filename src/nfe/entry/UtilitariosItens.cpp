@@ -66,6 +66,19 @@ std::optional<bool> saidaDaOperacao(const QString& operacao)
     return std::nullopt;
 }
 
+// Takes the NF's mark that its goods are back (JA_BAIXOU_ESTOQ_CONTROLE_MESA "N", as an open table's order that took
+// none): false when they came back already. The row stays held to the commit, so a second reversal on another
+// workstation waits for this one and then finds the mark.
+bool tomarDevolucaoDoEstoque(const QString& chaveNF, TDescTransacao& transacao)
+{
+    const TransacaoEmUso emUso(transacao);
+    QSqlQuery marca = Cria_Query(QStringLiteral("UPDATE VEN_BASIC SET JA_BAIXOU_ESTOQ_CONTROLE_MESA = 'N' WHERE "
+                                                "CHAVE_TABELA = ? AND JA_BAIXOU_ESTOQ_CONTROLE_MESA IS DISTINCT FROM "
+                                                "'N'"));
+    executar(marca, { chaveNF.trimmed().toLongLong() });
+    return marca.numRowsAffected() > 0;
+}
+
 } // namespace
 
 void ExtornarItensNF(const QString& operacao, const QString& chaveNF, TDescTransacao& transacao)
@@ -77,6 +90,8 @@ void ExtornarItensNF(const QString& operacao, const QString& chaveNF, TDescTrans
     if (!movimento)
         return;
     exigirTransacaoAberta(transacao);
+    if (!tomarDevolucaoDoEstoque(chaveNF, transacao))
+        return;
     const SentidoEstoque sentido = *saida ? SentidoEstoque::VoltaDoCliente : SentidoEstoque::Saida;
     QStringList produtos;
     for (const MovimentoNF::Item& item : movimento->itens)
