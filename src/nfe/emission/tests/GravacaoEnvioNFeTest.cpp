@@ -160,15 +160,25 @@ protected:
 
 TEST_F(NFSemEfeito, RespostaDoEnvioDevolveAsMercadorias)
 {
-    for (const int cStat : { 206, 301 }) { // the number voided at the authority already; the use denied
-        SCOPED_TRACE(cStat);
+    // The number voided at the authority already, the use denied; an entry NF takes its goods out again.
+    const struct {
+        int cStat;
+        bool entrada;
+        const char* depoisDeSalva;
+    } casos[] = { { 206, false, "7" }, { 301, false, "7" }, { 206, true, "13" } };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.cStat);
         NotaEntrada nota = notaDigitada();
+        if (caso.entrada) {
+            nota.cab.operacaoIndice = 0;
+            nota.itens.first().CFOP_ITENS = QStringLiteral("1,102");
+        }
         const qint64 chave = salvar(nota);
-        EXPECT_EQ(estoque(), QStringLiteral("7"));
+        EXPECT_EQ(estoque(), QLatin1String(caso.depoisDeSalva));
         SefazTeste::Roteiro r;
-        r.cStatNotas = { cStat };
+        r.cStatNotas = { caso.cStat };
         enviar(chave, r);
-        EXPECT_EQ(status(chave), QString::number(cStat));
+        EXPECT_EQ(status(chave), QString::number(caso.cStat));
         EXPECT_EQ(estoque(), QStringLiteral("10"));
     }
 }
