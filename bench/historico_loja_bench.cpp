@@ -33,6 +33,7 @@
 #include "shared/caixa/DiaDeCaixa.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Sessao.h"
+#include "shared/data/DadosCad.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/fiscal/SituacaoNF.h"
@@ -43,6 +44,7 @@
 #include "shell/forms/TF_Menu_Pellurix.h"
 #include "shell/logon/Logon.h"
 #include "shell/menu/ProgramasExternos.h"
+#include "stock/Inventario.h"
 #include "testsupport/AmbienteTeste.h"
 #include "testsupport/ContadoresDaConexao.h"
 #include "testsupport/ReplicaLinhas.h"
@@ -100,6 +102,9 @@ const Operacao kOperacoes[] = {
     { "giro de vendas do mês", false },
     { "fluxo de caixa de seis meses", false },
     { "SPED Fiscal do mês", false },
+    // Every product of the registry is listed, as the screen lists them: it grows with the registry, not with the
+    // documents (HistoricoLoja.InventarioDeUmDiaPassado, on a history whose sales took their stock).
+    { "inventário de uma semana atrás", false },
 };
 
 // Milliseconds per operation, per number of years.
@@ -311,8 +316,11 @@ protected:
         t.insert(QStringLiteral("CODIGO_CLIENTE"),
             QStringLiteral("IIF(M.CODIGO_CLIENTE = 1001, 1001 + MOD(%1, %2), M.CODIGO_CLIENTE)").arg(g).arg(clientes));
         const QString chave = QStringLiteral("M.%1 + (") + g + QStringLiteral(") * 10");
-        for (const char* c : { "CHAVE_TABELA", "CHAVE_TABELA_VENDA", "CHAVE_TABELA_T1C1" })
+        for (const char* c : { "CHAVE_TABELA", "CHAVE_TABELA_VENDA", "CHAVE_TABELA_T1C1", "CHAVE_DOC" })
             t.insert(QString::fromLatin1(c), chave.arg(QLatin1String(c)));
+        // The stock ledger's rows of a sale: its own key moves by ten a sale too.
+        if (tabela == QLatin1String("MOV_ESTOQUE"))
+            t.insert(QStringLiteral("CHAVE"), QStringLiteral("M.CHAVE + (%1) * 10").arg(g));
         for (const char* c : { "NR_PED_ORC_OS", "ORIGEM_DOC", "VINCULO_DOC", "NUMERO_DUPLIC" })
             t.insert(QString::fromLatin1(c), QStringLiteral("M.%1 || '-' || (%2)").arg(QLatin1String(c), g));
         // The notes' numbers after the two of the models, one a sale; an order has none.
@@ -334,6 +342,8 @@ protected:
     {
         if (tabela == QLatin1String("DUP_REC"))
             return QStringLiteral("M.CHAVE_TABELA_VENDA = %1").arg(venda.first);
+        if (tabela == QLatin1String("MOV_ESTOQUE"))
+            return QStringLiteral("M.TIPO_DOC = 'VEN' AND M.CHAVE_DOC IN (%1, %2)").arg(venda.first).arg(venda.second);
         if (tabela == QLatin1String("AUDITOR")) {
             QStringList chaves;
             for (const qint64 c : auditoria)
@@ -343,12 +353,13 @@ protected:
         return QStringLiteral("M.CHAVE_TABELA IN (%1, %2)").arg(venda.first).arg(venda.second);
     }
 
-    void povoar()
+    // `estoque`: the sales take their goods from stock (the stock ledger keeps a row per item).
+    void povoar(bool estoque = false)
     {
         QElapsedTimer relogio;
         relogio.start();
         plataforma::fixarRelogio(QDateTime(inicio(), QTime(9, 0)));
-        configurar("Pedido-Bx_Estoque_Pedido", QStringLiteral("N"));
+        configurar("Pedido-Bx_Estoque_Pedido", estoque ? QStringLiteral("S") : QStringLiteral("N"));
         configurar("GERAL-PERMITIR_VENDER_SEM_TER_NO_ESTOQUE", QStringLiteral("S"));
         configurar("Geral-Data_Caixa", QStringLiteral("N"));
         configurar("EMPRESA-UF", QStringLiteral("GO"));
@@ -465,6 +476,13 @@ protected:
                 { "GEN_DUP_REC_ORDEM", "DUP_REC", "ORDEM" }, { "GEN_CAIXA_CHAVE", "CAIXA", "CHAVE_CAIXA" } })
             executar(QStringLiteral("SELECT GEN_ID(%1, (SELECT MAX(%3) FROM %2) - GEN_ID(%1, 0)) FROM RDB$DATABASE")
                          .arg(QLatin1String(gerador), QLatin1String(tabela), QLatin1String(coluna)));
+        // The stock ledger draws its keys from its own identity.
+        if (tabelasDaVenda.contains(QStringLiteral("MOV_ESTOQUE"))) {
+            const qint64 ultima = Consulta_Valor_SQL(QStringLiteral("SELECT MAX(CHAVE) FROM MOV_ESTOQUE")).toLongLong();
+            QSqlQuery q(banco());
+            confere(q.exec(QStringLiteral("ALTER TABLE MOV_ESTOQUE ALTER CHAVE RESTART WITH %1").arg(ultima + 1)),
+                QStringLiteral("chave do razão"));
+        }
         gravarXmlDasNotas();
         QTextStream(stdout) << QStringLiteral("%1 ano(s): %2 vendas com NFC-e, %3 dias de caixa gravados em %4 s\n")
                                    .arg(GetParam())
@@ -508,7 +526,7 @@ protected:
         static const QStringList historico { QStringLiteral("VEN_BASIC"), QStringLiteral("VEN_ITENS"),
             QStringLiteral("VEN_PLANO"), QStringLiteral("VEN_NF"), QStringLiteral("VEN_ORCA"),
             QStringLiteral("DUP_REC"), QStringLiteral("CAIXA"), QStringLiteral("AB_CAIX"), QStringLiteral("AUDITOR"),
-            QStringLiteral("CLIENTES"), QStringLiteral("PRODUTOS") };
+            QStringLiteral("CLIENTES"), QStringLiteral("PRODUTOS"), QStringLiteral("MOV_ESTOQUE") };
         std::vector<double> tempos;
         qint64 lidas = 0;
         for (int i = 0; i < kRodadas; ++i) {
@@ -615,6 +633,19 @@ TEST_P(HistoricoLoja, OperacoesDeUmDia)
     EXPECT_EQ(codigoSaida(), 0) << "uma conferência das operações falhou (acima)";
     if (GetParam() == anos().back())
         conferirCrescimento();
+}
+
+// The stock of a branch a week ago, on a history whose sales took their goods: what moved after that day is undone.
+TEST_P(HistoricoLoja, InventarioDeUmDiaPassado)
+{
+    ASSERT_NO_FATAL_FAILURE(povoar(true));
+    medir(kOperacoes[12], [this] {
+        estoque::FiltroInventario filtro;
+        filtro.data = hoje().addDays(-7);
+        filtro.filial = 1;
+        confere(!estoque::Seleciona_Inventario(filtro).isEmpty(), QStringLiteral("inventário listado"));
+    });
+    mensagens().limpar();
 }
 
 INSTANTIATE_TEST_SUITE_P(Anos, HistoricoLoja, ::testing::ValuesIn(anos()));

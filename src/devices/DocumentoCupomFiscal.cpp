@@ -8,6 +8,7 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/data/ValoresSql.h"
+#include "shared/logs/LogDiversos.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/vendas/NotasDaVenda.h"
 #include "shared/vendas/Numeracao.h"
@@ -217,6 +218,19 @@ void Vincula_Doc_Cupom_Fiscal(int chavePedido, int chaveCupom, const QString& cu
         QStringLiteral("update VEN_BASIC set VINCULO_DOC = ?, VINCULO_TIPO_DOC = 'ECF', VERSAO = VERSAO + 1 "
                        "where CHAVE_TABELA = ?"),
         transacao, { cupom, chavePedido });
+}
+
+void Cancela_Doc_Cupom_Nao_Impresso(int chaveCupom, const QString& registro)
+{
+    try {
+        UnidadeDeTrabalho unidade(QStringLiteral("Documento do cupom fiscal nao impresso"));
+        Cancela_Documento_Venda(chaveCupom, unidade);
+        unidade.commit();
+    } catch (const std::exception& erro) {
+        Grava_Log_Diversos(registro,
+            QStringLiteral("Documento do cupom ") + QString::number(chaveCupom) + QStringLiteral(" não cancelado: ")
+                + textoDoErro(erro));
+    }
 }
 
 } // namespace pellurix

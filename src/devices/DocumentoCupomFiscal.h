@@ -23,4 +23,8 @@ int Cria_Doc_Cupom_Fiscal(int chavePedido, qint64 conexao = 0);
 // and the order's earlier coupon document (the one its link names, never this one) cancelled.
 void Vincula_Doc_Cupom_Fiscal(int chavePedido, int chaveCupom, const QString& cupom, TDescTransacao& transacao);
 
+// A coupon document no coupon closed for, cancelled in a unit of work of its own: the sale keeps no fiscal document
+// that never stood (it would pass for the sale's coupon). A failure goes to the log under `registro`.
+void Cancela_Doc_Cupom_Nao_Impresso(int chaveCupom, const QString& registro);
+
 } // namespace pellurix

@@ -89,11 +89,13 @@ bool vincular(
                                   : QStringLiteral("UPDATE VEN_BASIC SET VINCULO_TIPO_DOC = 'NFC', VINCULO_DOC = ?, "
                                                    "VENDA = 'S', VERSAO = VERSAO + 1 WHERE CHAVE_TABELA = ?"),
             unidade, { Vinculo_NFCe(filial, numero), chavePedido });
-        // A service order is closed (stock, receivables) before it is settled, by its own routine.
+        // A service order is closed (stock, receivables) before it is settled, by its own routine. A sale settled
+        // already (a table paid, an order received at the till) keeps the day it was paid: a note authorised the next
+        // day, sent from contingency, does not move the sale to the day the authority answered.
         if (quitar && !cancelado && !Conclui_OS_Pela_NFCe(unidade, chavePedido))
             RodaSqlGenerico(QStringLiteral("UPDATE VEN_BASIC SET STATUS = 'Q', DATA_FECHAMENTO = "
-                                           "COALESCE(DATA_FECHAMENTO, CAST(? AS DATE)), DATA_QUITACAO = ? WHERE "
-                                           "CHAVE_TABELA = ?"),
+                                           "COALESCE(DATA_FECHAMENTO, CAST(? AS DATE)), DATA_QUITACAO = "
+                                           "COALESCE(DATA_QUITACAO, CAST(? AS DATE)) WHERE CHAVE_TABELA = ?"),
                 unidade, { hoje, hoje, chavePedido });
     }
     // The document carries its identification since the clone (and since each renumbering): written only when it

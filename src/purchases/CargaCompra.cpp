@@ -1,6 +1,7 @@
 #include "purchases/CargaCompra.h"
 
 #include "purchases/CompraGuardada.h"
+#include "purchases/CustoMedioRepassado.h"
 #include "purchases/EstoqueCompra.h"
 #include "purchases/GravacaoCompra.h"
 #include "purchases/PrimeiroCustoMedio.h"
@@ -9,6 +10,7 @@
 #include "shared/data/EscritaLogada.h"
 #include "shared/data/RepeteSeConflito.h"
 #include "shared/data/SqlGenerico.h"
+#include "shared/estoque/RazaoEstoque.h"
 #include "shared/estoque/Custos.h"
 #include "shared/financeiro/SaldoBancario.h"
 #include "shared/mensagens/ExibeMsg.h"
@@ -186,7 +188,8 @@ bool Exclui_Compra(const DocumentoCompra& d, qint64 chave)
     if (Compra_Com_Pagamentos_Baixados(chave, QStringLiteral("excluída")))
         return false;
     // The average cost gives back what the purchase brought in, when a method is configured.
-    const bool custoMedio = Metodo_Custo_Medio_Configurado() != MetodoCustoMedio::Nenhum;
+    const MetodoCustoMedio metodo = Metodo_Custo_Medio_Configurado();
+    const bool custoMedio = metodo != MetodoCustoMedio::Nenhum;
     try {
         Com_Contas_Travadas(
             Contas_Bancarias_Compra({}, chave),
@@ -196,13 +199,23 @@ bool Exclui_Compra(const DocumentoCompra& d, qint64 chave)
                 const CompraGuardada guardada = Trava_Compra_Guardada(t, chave, d.versao, MudancaCompra::Excluir);
                 if (guardada.postouEstoque()) {
                     Trava_Estoques_Compra(t, {}, guardada.itens);
-                    Devolve_Primeiros_Custos_Medios(t, guardada, {});
-                    // Only what entered the average leaves it.
-                    const QHash<QString, Decimal> refeitos = custoMedio && guardada.entrouCustoMedio
-                        ? Custos_Medios_Refeitos(t, guardada, {}, guardada.filialEstoque)
+                    // The average cost as if the purchase had never come in, replayed where the ledger holds it;
+                    // the products of lines stored before keep the earlier rule.
+                    const QHash<QString, Decimal> repassados = Compra_No_Razao(t, chave)
+                        ? Custos_Medios_Repassados(
+                            t, guardada, {}, guardada.filialEstoque, false, metodo)
+                              .medios
                         : QHash<QString, Decimal> {};
+                    const CompraGuardada pelaRegraAnterior = Fora_Do_Repasse(guardada, repassados);
+                    Devolve_Primeiros_Custos_Medios(t, pelaRegraAnterior, {});
+                    // Only what entered the average leaves it.
+                    QHash<QString, Decimal> refeitos = custoMedio && guardada.entrouCustoMedio
+                        ? Custos_Medios_Refeitos(t, pelaRegraAnterior, {}, guardada.filialEstoque)
+                        : QHash<QString, Decimal> {};
+                    refeitos.insert(repassados);
                     AuditoriaEstoqueCompra auditoria;
-                    Estorna_Compra_Guardada(t, auditoria, guardada, MovimentoCompra::EstornoExclusao);
+                    RazaoEstoque razao(t);
+                    Estorna_Compra_Guardada(razao, auditoria, guardada, MovimentoCompra::EstornoExclusao);
                     Grava_Custos_Medios(t, refeitos);
                     auditoria.gravar(t);
                 }

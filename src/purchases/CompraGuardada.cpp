@@ -6,6 +6,7 @@
 #include "shared/data/ValoresSql.h"
 #include "shared/estoque/Custos.h"
 #include "shared/estoque/Estoque.h"
+#include "shared/estoque/RazaoEstoque.h"
 #include "shared/seguranca/Acesso.h"
 
 #include <QSqlQuery>
@@ -95,15 +96,20 @@ CompraGuardada Trava_Compra_Guardada(TDescTransacao& t, qint64 chave, int versao
     g.data = cab.value(7).toDate();
     QSqlQuery q
         = Executa_Select(QStringLiteral("SELECT TIPO, CODIGO_PRODUTO, CODIGO_SUB_PRODUTO, QTDE, CUSTO_UNITARIO, "
-                                        "DEU_CUSTO_MEDIO FROM COM_ITENS WHERE CHAVE_COMPRA = ? ORDER BY ORDEM"),
+                                        "DEU_CUSTO_MEDIO, ORDEM, CUSTO_MEDIO_ANTERIOR, PCO_CUSTO_ANTERIOR FROM "
+                                        "COM_ITENS WHERE CHAVE_COMPRA = ? ORDER BY ORDEM"),
             { chave });
     while (q.next()) {
         const bool produto = q.value(0).toString().trimmed().toUpper() == QLatin1String("PF");
         const QString codigo = (produto ? q.value(1) : q.value(2)).toString().trimmed();
-        g.itens.append(
-            { produto ? QStringLiteral("PF") : QStringLiteral("SP"), codigo, decimalDoCampo(q, 3), g.filialEstoque });
+        g.itens.append({ produto ? QStringLiteral("PF") : QStringLiteral("SP"), codigo, decimalDoCampo(q, 3),
+            g.filialEstoque, q.value(6).toInt() });
+        const auto opcional = [&q](int coluna) {
+            return q.value(coluna).isNull() ? std::nullopt : std::optional<Decimal>(decimalDoCampo(q, coluna));
+        };
         if (produto)
-            g.custos.append({ codigo, decimalDoCampo(q, 4), q.value(5).toString().trimmed() == QLatin1String("S") });
+            g.custos.append({ codigo, decimalDoCampo(q, 4), q.value(5).toString().trimmed() == QLatin1String("S"),
+                q.value(6).toInt(), opcional(7), opcional(8) });
     }
     if (!Mudanca_Compra_Permitida(estadoTravado(g), mudanca))
         throw CompraRecusada(
@@ -115,16 +121,26 @@ CompraGuardada Trava_Compra_Guardada(TDescTransacao& t, qint64 chave, int versao
 }
 
 void Estorna_Compra_Guardada(
-    TDescTransacao& t, AuditoriaEstoqueCompra& auditoria, const CompraGuardada& g, MovimentoCompra movimento)
+    RazaoEstoque& razao, AuditoriaEstoqueCompra& auditoria, const CompraGuardada& g, MovimentoCompra movimento)
 {
     if (!g.postouEstoque())
         return;
-    const OrigemMovimento origem { g.chave, g.numeroDoc, g.data };
+    OrigemMovimento origem { g.chave, g.numeroDoc, g.data, 0 };
+    bool noRazao = false;
+    {
+        const TransacaoEmUso emUso(razao.transacao());
+        noRazao = Documento_No_Razao({ TipoDocEstoque::Compra, g.chave });
+    }
+    if (noRazao) {
+        Estorna_Movimentos_Compra(razao, auditoria, movimento, origem);
+        return;
+    }
     for (const ItemCarregado& c : g.itens) {
+        origem.linha = c.ordem;
         if (c.tipo == QLatin1String("PF"))
-            Move_Estoque_Produto_Compra(t, auditoria, movimento, origem, c.codigoItem, c.qtde, c.filial);
+            Move_Estoque_Produto_Compra(razao, auditoria, movimento, origem, c.codigoItem, c.qtde, c.filial);
         else
-            Move_Estoque_SubProduto_Compra(t, movimento, c.codigoItem, c.qtde, c.filial);
+            Move_Estoque_SubProduto_Compra(razao, movimento, origem, c.codigoItem, c.qtde, c.filial);
     }
 }
 

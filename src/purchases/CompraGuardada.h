@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <optional>
 
 namespace pellurix {
 struct TDescTransacao;
@@ -30,6 +31,10 @@ struct CompraGuardada {
         QString codigo;
         Decimal custo; // unit cost
         bool deuPrimeiroCusto = false; // it gave its product the first average cost
+        int ordem = 0;
+        // What it met of its product when it came in (none for lines stored before that was recorded).
+        std::optional<Decimal> medioAnterior;
+        std::optional<Decimal> pcoAnterior;
     };
     QList<LinhaDeCusto> custos;
     bool entrouCustoMedio = true; // its lines entered the average cost (as every purchase stored before the mark)
@@ -68,8 +73,9 @@ public:
 CompraGuardada Trava_Compra_Guardada(
     pellurix::TDescTransacao& transacao, qint64 chave, int versaoCarregada, MudancaCompra mudanca);
 
-// The stored lines of a purchase that posted them taken back, each from the branch it was posted to.
-void Estorna_Compra_Guardada(pellurix::TDescTransacao& transacao, AuditoriaEstoqueCompra& auditoria,
+// The stored lines of a purchase that posted them taken back, each from the branch it was posted to: what its
+// ledger rows say they moved (a purchase saved before the ledger began: its lines by the stock rule as it stands).
+void Estorna_Compra_Guardada(pellurix::RazaoEstoque& razao, AuditoriaEstoqueCompra& auditoria,
     const CompraGuardada& guardada, MovimentoCompra movimento);
 
 // The stock rows a save or delete moves, taken in the one order every stock writer uses.

@@ -96,6 +96,7 @@ struct ItemCarregado {
     QString codigoItem;
     Decimal qtde;
     int filial = 0;
+    int ordem = 0; // COM_ITENS.ORDEM
 };
 
 // A payables row of the closing tab.

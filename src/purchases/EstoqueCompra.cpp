@@ -5,6 +5,7 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/estoque/Estoque.h"
+#include "shared/estoque/RazaoEstoque.h"
 #include "shared/estoque/RegraEstoque.h"
 
 #include <QSqlQuery>
@@ -92,21 +93,38 @@ Decimal Estoque_Na_Transacao(TDescTransacao& t, const QString& tabela, const QSt
     return q.next() ? decimalDoCampo(q, 0) : Decimal();
 }
 
-PosicaoEstoque Move_Estoque_Produto_Compra(TDescTransacao& t, AuditoriaEstoqueCompra& auditoria,
+namespace {
+
+OrigemEstoque origemDoLedger(MovimentoCompra m, const OrigemMovimento& o)
+{
+    return { { TipoDocEstoque::Compra, o.chaveCompra }, o.linha,
+        entrada(m) ? MotivoEstoque::Compra : MotivoEstoque::Estorno };
+}
+
+QString acaoAuditoria(MovimentoCompra m)
+{
+    return entrada(m) ? QStringLiteral("I") : QStringLiteral("E");
+}
+
+} // namespace
+
+PosicaoEstoque Move_Estoque_Produto_Compra(RazaoEstoque& razao, AuditoriaEstoqueCompra& auditoria,
     MovimentoCompra movimento, const OrigemMovimento& origem, const QString& codigo, const Decimal& qtde, int filial,
     const ColunasProduto& proprias)
 {
-    const QString acao = entrada(movimento) ? QStringLiteral("I") : QStringLiteral("E");
+    TDescTransacao& t = razao.transacao();
+    const OrigemEstoque noRazao = origemDoLedger(movimento, origem);
     std::optional<PosicaoEstoque> propria;
     for (const LinhaEstoque& linha : Linhas_Estoque_Movidas(
              t, codigo, qtde, entrada(movimento) ? SentidoEstoque::Entrada : SentidoEstoque::Saida)) {
         if (linha.tabela != QLatin1String("PRODUTOS")) {
-            Aplica_Linha_Estoque(t, linha, filial);
+            razao.mover(linha, filial, noRazao);
             continue;
         }
         const PosicaoEstoque p
             = somaEstoqueProduto(t, linha.codigo, filial, linha.delta, linha.doProprio ? proprias : ColunasProduto {});
-        auditoria.anotar(acao, textoAuditoria(movimento, origem, linha.codigo, linha.delta.abs(), p));
+        razao.anotar(linha, filial, noRazao);
+        auditoria.anotar(acaoAuditoria(movimento), textoAuditoria(movimento, origem, linha.codigo, linha.delta.abs(), p));
         if (linha.doProprio)
             propria = p;
     }
@@ -119,14 +137,42 @@ PosicaoEstoque Move_Estoque_Produto_Compra(TDescTransacao& t, AuditoriaEstoqueCo
     return { atual, atual };
 }
 
-PosicaoEstoque Move_Estoque_SubProduto_Compra(
-    TDescTransacao& t, MovimentoCompra movimento, const QString& codigo, const Decimal& qtde, int filial)
+PosicaoEstoque Move_Estoque_SubProduto_Compra(RazaoEstoque& razao, MovimentoCompra movimento,
+    const OrigemMovimento& origem, const QString& codigo, const Decimal& qtde, int filial)
 {
-    const QString coluna = colunaEstoqueDaFilial(filial);
-    const Decimal antes = Estoque_Na_Transacao(t, QStringLiteral("SUB_PRODUTO"), codigo, filial);
-    Atualiza_Estoque_SubProduto(
-        t, codigo, coluna, false, qtde, entrada(movimento) ? QStringLiteral("+") : QStringLiteral("-"));
-    return { antes, Estoque_Na_Transacao(t, QStringLiteral("SUB_PRODUTO"), codigo, filial) };
+    TDescTransacao& t = razao.transacao();
+    const QString tabela = QStringLiteral("SUB_PRODUTO");
+    const Decimal antes = Estoque_Na_Transacao(t, tabela, codigo, filial);
+    const Decimal exato = entrada(movimento) ? qtde : -qtde;
+    razao.mover({ tabela, codigo, Parte_Da_Coluna(tabela, exato), false, exato }, filial,
+        origemDoLedger(movimento, origem));
+    return { antes, Estoque_Na_Transacao(t, tabela, codigo, filial) };
+}
+
+void Estorna_Movimentos_Compra(
+    RazaoEstoque& razao, AuditoriaEstoqueCompra& auditoria, MovimentoCompra movimento, const OrigemMovimento& origem)
+{
+    TDescTransacao& t = razao.transacao();
+    QList<MovimentoGuardado> movimentos;
+    {
+        const TransacaoEmUso emUso(t);
+        movimentos = Movimentos_Do_Documento({ TipoDocEstoque::Compra, origem.chaveCompra });
+    }
+    Trava_Estoques_Dos_Movimentos(t, movimentos);
+    for (const MovimentoGuardado& m : std::as_const(movimentos)) {
+        const LinhaEstoque volta { m.tabela, m.codigo, -m.delta, false, -m.exato };
+        OrigemMovimento daLinha = origem;
+        daLinha.linha = m.linha;
+        const OrigemEstoque noRazao = origemDoLedger(movimento, daLinha);
+        if (m.tabela != QLatin1String("PRODUTOS")) {
+            razao.mover(volta, m.filial, noRazao);
+            continue;
+        }
+        const PosicaoEstoque p = somaEstoqueProduto(t, m.codigo, m.filial, volta.delta, {});
+        razao.anotar(volta, m.filial, noRazao);
+        auditoria.anotar(acaoAuditoria(movimento), textoAuditoria(movimento, origem, m.codigo, m.delta.abs(), p));
+        Anota_Dia_Do_Estoque(t, m.codigo, m.filial, volta.delta, origem.data, plataforma::hoje());
+    }
 }
 
 } // namespace pellurix::compras

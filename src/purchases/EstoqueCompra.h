@@ -11,6 +11,7 @@
 
 namespace pellurix {
 struct TDescTransacao;
+class RazaoEstoque;
 }
 
 // The stock a purchase line stands for. Posting a line and reversing it are the same rule with opposite
@@ -25,11 +26,12 @@ enum class MovimentoCompra {
     EstornoExclusao, // the delete takes it back ("EXC COMPR")
 };
 
-// What the audit line names.
+// What the audit line and the ledger name.
 struct OrigemMovimento {
     qint64 chaveCompra = 0;
     QString numeroDoc;
     QDate data; // the purchase's date, the day its rows place the movement
+    int linha = 0; // the purchase's line (COM_ITENS.ORDEM)
 };
 
 // The stock of the line's own item in the branch after the movement, and before it.
@@ -60,15 +62,21 @@ void Atualiza_Colunas_Produto(
     pellurix::TDescTransacao& transacao, const QString& codigo, const ColunasProduto& colunas);
 
 // A product line ("PF"): the goods come in (entrada) or go back out (estorno) by the stock rule (a product whose
-// stock another holds moves the holder; the sub-products it is made of stay). One audit line per product's stock
-// changed, noted in `auditoria`. `proprias` are written into the product's row as well.
-PosicaoEstoque Move_Estoque_Produto_Compra(pellurix::TDescTransacao& transacao, AuditoriaEstoqueCompra& auditoria,
+// stock another holds moves the holder; the sub-products it is made of stay), recorded in the ledger as the line's.
+// One audit line per product's stock changed, noted in `auditoria`. `proprias` are written into the product's row as
+// well.
+PosicaoEstoque Move_Estoque_Produto_Compra(pellurix::RazaoEstoque& razao, AuditoriaEstoqueCompra& auditoria,
     MovimentoCompra movimento, const OrigemMovimento& origem, const QString& codigo, const Decimal& qtde, int filial,
     const ColunasProduto& proprias = {});
 
-// A sub-product line ("SP"): the sub-product's own stock moves by the quantity.
-PosicaoEstoque Move_Estoque_SubProduto_Compra(pellurix::TDescTransacao& transacao, MovimentoCompra movimento,
-    const QString& codigo, const Decimal& qtde, int filial);
+// A sub-product line ("SP"): the sub-product's own stock moves by the quantity, recorded as the line's.
+PosicaoEstoque Move_Estoque_SubProduto_Compra(pellurix::RazaoEstoque& razao, MovimentoCompra movimento,
+    const OrigemMovimento& origem, const QString& codigo, const Decimal& qtde, int filial);
+
+// A purchase the ledger holds taken back (a re-save or a delete): what its rows say it moved goes out again, each row
+// in the branch it entered, whatever the holders are now; one audit line per product's stock changed.
+void Estorna_Movimentos_Compra(pellurix::RazaoEstoque& razao, AuditoriaEstoqueCompra& auditoria,
+    MovimentoCompra movimento, const OrigemMovimento& origem);
 
 // The product's stock in the branch, read in the caller's transaction (0 when empty or unknown).
 Decimal Estoque_Na_Transacao(

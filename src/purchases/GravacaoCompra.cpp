@@ -1,6 +1,7 @@
 #include "purchases/GravacaoCompra.h"
 
 #include "purchases/CompraGuardada.h"
+#include "purchases/CustoMedioRepassado.h"
 #include "purchases/EstoqueCompra.h"
 #include "purchases/LinhasCompra.h"
 #include "purchases/PagamentosCompra.h"
@@ -15,6 +16,7 @@
 #include "shared/data/Transacao.h"
 #include "shared/estoque/Custos.h"
 #include "shared/estoque/Estoque.h"
+#include "shared/estoque/RazaoEstoque.h"
 #include "shared/financeiro/CreditoBancario.h"
 #include "shared/financeiro/SaldoBancario.h"
 #include "shared/mensagens/ExibeMsg.h"
@@ -352,12 +354,14 @@ QStringList colunasItem()
         "CUSTO_UNITARIO,PCO_VENDA1,SITUACAO_TRIB,ALIQUOTA_ICMS,ALIQUOTA_IPI,TIPO,CFOP_ITEM,"
         "VR_BASECALC_ICMS_SUBST_TRIB,VR_ICMS_SUBST_TRIB,VR_REDUC_BASECALC_ICMS,PERCENTUAL_FRETE,"
         "ESTOQ_ANTERIOR,ESTOQ_ATUAL,NCM,VR_DESCON_ITEM,VR_SEGURO,VR_DESP_ACESS,VR_ICMS_DIF_SIMPLES,"
-        "VR_ICMS,VR_IPI,MARKUP,SEQ_ORDENACAO,PCO_VENDA2,PCO_VENDA3,PCO_VENDA4,PCO_VENDA5,DEU_CUSTO_MEDIO")
+        "VR_ICMS,VR_IPI,MARKUP,SEQ_ORDENACAO,PCO_VENDA2,PCO_VENDA3,PCO_VENDA4,PCO_VENDA5,DEU_CUSTO_MEDIO,"
+        "CUSTO_MEDIO_ANTERIOR,PCO_CUSTO_ANTERIOR,ESTOQ_ENCONTRADO")
         .split(QLatin1Char(','));
 }
 
-// What the lines of one save share: the audit lines of the stock they move, and the price update.
+// What the lines of one save share: the ledger and the audit lines of the stock they move, and the price update.
 struct ContextoLinhas {
+    RazaoEstoque& razao;
     AuditoriaEstoqueCompra& auditoria;
     bool precos = false; // the price update was accepted
     // On a first entry (a new purchase, an order turned into one) with an average-cost method configured: the
@@ -371,21 +375,29 @@ struct ContextoLinhas {
     // A purchase saved again: the products whose first average cost its stored lines gave and its new lines give
     // again (each by its first line of the product).
     QStringList primeirosCustosQueVoltam;
+    // What each line meets of its product, recorded on its row: in a replayed purchase's own place, else the
+    // product's average cost and cost price as the lines before it left them.
+    QList<std::optional<CustoEncontrado>> encontrados;
+    QHash<QString, CustoEncontrado> custosAtuais;
 };
 
-// A line as posted: the stock around it, and whether it gave its product the first average cost.
+// A line as posted: the stock around it, whether it gave its product the first average cost, and what it met.
 struct LinhaPostada {
     PosicaoEstoque posicao;
     bool deuPrimeiroCusto = false;
+    std::optional<CustoEncontrado> encontrado;
 };
 
 // The line's stock (an order's is only read) and what the register takes over from it; the stock around it.
 LinhaPostada postaLinha(
-    TDescTransacao& t, ContextoLinhas& c, const DocumentoCompra& d, const ItemCompra& i, qint64 chave)
+    TDescTransacao& t, ContextoLinhas& c, const DocumentoCompra& d, const ItemCompra& i, qint64 chave, int ordem)
 {
     const bool produto = !i.subProduto();
     const int filial = d.cabecalho.filialEstoque;
     LinhaPostada postada;
+    // In a purchase replayed in its own place, what the replay met there.
+    if (produto && ehNF(d))
+        postada.encontrado = c.encontrados.value(ordem - 1);
     // Taken before the line's own stock comes in. An order brings no goods in: it gives no average cost.
     std::optional<Decimal> custoMedio;
     if (produto && c.custosRefeitos.contains(i.codigo)) {
@@ -410,13 +422,24 @@ LinhaPostada postaLinha(
         posicao.anterior = posicao.atual - i.qtde;
         Atualiza_Colunas_Produto(t, i.codigo, cadastro);
     } else if (!produto) {
-        posicao = Move_Estoque_SubProduto_Compra(t, MovimentoCompra::Entrada, i.codigo, i.qtde, filial);
+        posicao = Move_Estoque_SubProduto_Compra(c.razao, MovimentoCompra::Entrada,
+            { chave, d.cabecalho.numeroDoc, d.cabecalho.data, ordem }, i.codigo, i.qtde, filial);
     } else {
-        posicao = Move_Estoque_Produto_Compra(t, c.auditoria, MovimentoCompra::Entrada,
-            { chave, d.cabecalho.numeroDoc, d.cabecalho.data }, i.codigo, i.qtde, filial, cadastro);
+        posicao = Move_Estoque_Produto_Compra(c.razao, c.auditoria, MovimentoCompra::Entrada,
+            { chave, d.cabecalho.numeroDoc, d.cabecalho.data, ordem }, i.codigo, i.qtde, filial, cadastro);
     }
     if (produto && c.precos)
         atualizaPrecosDosGrupos(t, d, i);
+    // Else what the product held before this line came in, and the stock it met; the next line of the same product
+    // meets what this one left.
+    if (const auto atual = c.custosAtuais.find(i.codigo); produto && ehNF(d) && atual != c.custosAtuais.end()) {
+        if (!postada.encontrado)
+            postada.encontrado = CustoEncontrado { atual->custoMedio, atual->pcoCusto, posicao.anterior };
+        if (custoMedio)
+            atual->custoMedio = *custoMedio;
+        if (c.precos)
+            atual->pcoCusto = i.custoUnitario;
+    }
     return postada;
 }
 
@@ -434,7 +457,10 @@ void insereLinha(InsercaoLogada& insercao, const ItemCompra& i, qint64 chave, in
         produto ? decimal(i.markup) : QVariant(QMetaType(QMetaType::Int)),
         produto ? QVariant(i.seqOrdenacao) : QVariant(QMetaType(QMetaType::Int)), decimal(i.precoVenda[1]),
         decimal(i.precoVenda[2]), decimal(i.precoVenda[3]), decimal(i.precoVenda[4]),
-        postada.deuPrimeiroCusto ? QVariant(QStringLiteral("S")) : QVariant(QMetaType(QMetaType::QString)) });
+        postada.deuPrimeiroCusto ? QVariant(QStringLiteral("S")) : QVariant(QMetaType(QMetaType::QString)),
+        postada.encontrado ? decimal(postada.encontrado->custoMedio) : QVariant(QMetaType(QMetaType::Int)),
+        postada.encontrado ? decimal(postada.encontrado->pcoCusto) : QVariant(QMetaType(QMetaType::Int)),
+        postada.encontrado ? decimal(postada.encontrado->estoque) : QVariant(QMetaType(QMetaType::Int)) });
 }
 
 QStringList contasDosCheques(const DocumentoCompra& d, qint64 chave)
@@ -600,21 +626,35 @@ ResultadoGravacao Grava_Compra(DocumentoCompra& d, const SituacaoGravacao& s)
                 // of the same products on another workstation waits instead of deadlocking.
                 Trava_Estoques_Compra(t, d.itens, guardada ? guardada->itens : QList<ItemCarregado> {});
                 AuditoriaEstoqueCompra auditoria;
+                RazaoEstoque razao(t);
                 const bool estorna = guardada && guardada->postouEstoque();
-                ContextoLinhas contexto { auditoria, atualizar, estorna ? std::nullopt : custoMedio, {}, !estorna, {} };
+                ContextoLinhas contexto {
+                    razao, auditoria, atualizar, estorna ? std::nullopt : custoMedio, {}, !estorna, {}, {}, {}
+                };
+                // A purchase the ledger holds is replayed in its own place with its new lines; the products of
+                // lines stored before the replay's record keep the earlier rule.
+                CustosRepassados repasse;
+                if (estorna && nf && Compra_No_Razao(t, chave))
+                    repasse = Custos_Medios_Repassados(
+                        t, *guardada, d.itens, d.cabecalho.filialEstoque, custoMedio.has_value(), metodo);
+                const CompraGuardada pelaRegraAnterior
+                    = guardada ? Fora_Do_Repasse(*guardada, repasse.medios) : CompraGuardada {};
                 if (estorna)
-                    contexto.primeirosCustosQueVoltam = Devolve_Primeiros_Custos_Medios(t, *guardada, d.itens);
+                    contexto.primeirosCustosQueVoltam = Devolve_Primeiros_Custos_Medios(t, pelaRegraAnterior, d.itens);
                 // The stored lines leave the average only if they entered it, the new ones enter it only when the
                 // price update is accepted now.
                 if (estorna && nf && metodoConfigurado && (custoMedio || guardada->entrouCustoMedio))
-                    contexto.custosRefeitos = Custos_Medios_Refeitos(
-                        t, *guardada, custoMedio ? d.itens : QList<ItemCompra> {}, d.cabecalho.filialEstoque);
+                    contexto.custosRefeitos = Custos_Medios_Refeitos(t, pelaRegraAnterior,
+                        custoMedio ? d.itens : QList<ItemCompra> {}, d.cabecalho.filialEstoque);
+                contexto.custosRefeitos.insert(repasse.medios);
+                contexto.encontrados = repasse.encontrados;
+                contexto.custosAtuais = Custos_Dos_Produtos(t, d.itens);
                 if (estorna)
-                    Estorna_Compra_Guardada(t, auditoria, *guardada, MovimentoCompra::EstornoRegravacao);
+                    Estorna_Compra_Guardada(razao, auditoria, *guardada, MovimentoCompra::EstornoRegravacao);
                 QList<LinhaPostada> posicoes;
                 QStringList postados;
                 for (const ItemCompra& i : d.itens) {
-                    posicoes << postaLinha(t, contexto, d, i, chave);
+                    posicoes << postaLinha(t, contexto, d, i, chave, int(posicoes.size()) + 1);
                     postados << i.codigo;
                 }
                 Grava_Custos_Medios(t, contexto.custosRefeitos, postados);

@@ -6,6 +6,7 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/estoque/Estoque.h"
+#include "shared/estoque/RazaoEstoque.h"
 #include "shared/estoque/RegraEstoque.h"
 
 #include <QSqlQuery>
@@ -13,8 +14,9 @@
 namespace pellurix {
 
 namespace {
-// The closing takes the parts as a sale does; the reopening gives them back. Both on the day this runs, while the
-// order's rows place them on its closing day.
+// The closing takes the parts as a sale does, recorded as the order's lines; the reopening gives back what the
+// order's ledger rows say the closings took (an order closed before the ledger began: its parts by the stock rule as
+// it stands). Both on the day this runs, while the order's rows place them on its closing day.
 void moverItensOS(const QList<QSqlRecord>& itens, int chave, SentidoEstoque sentido, TDescTransacao& transacao)
 {
     const TransacaoEmUso emUso(transacao);
@@ -28,13 +30,21 @@ void moverItensOS(const QList<QSqlRecord>& itens, int chave, SentidoEstoque sent
         produtos << item.value(QStringLiteral("CODIGO_PRODUTO")).toString();
     // The rows taken in the products' order first: a sale of the same parts on another workstation waits.
     Trava_Estoques_Em_Ordem(transacao, produtos);
+    const DocumentoEstoque documento { TipoDocEstoque::Venda, chave };
+    RazaoEstoque razao(transacao);
+    const bool devolvePeloRazao = sentido == SentidoEstoque::VoltaDoCliente && Documento_No_Razao(documento);
+    if (devolvePeloRazao)
+        Desfaz_Movimentos_Documento(razao, documento, MotivoEstoque::Estorno);
     const RegraEstoque regra(transacao, produtos);
     for (const QSqlRecord& item : itens) {
         const QString produto = item.value(QStringLiteral("CODIGO_PRODUTO")).toString().trimmed();
         if (produto.isEmpty())
             continue;
         const Decimal qtde = decimalDoValor(item.value(QStringLiteral("QTDE")));
-        regra.mover(transacao, produto, filial, qtde, sentido);
+        if (!devolvePeloRazao)
+            regra.mover(razao, produto, filial, qtde, sentido,
+                { documento, item.value(QStringLiteral("ORDEM")).toInt(),
+                    sentido == SentidoEstoque::SaidaAoCliente ? MotivoEstoque::OrdemServico : MotivoEstoque::Estorno });
         Anota_Dia_Do_Estoque(transacao, produto, filial, sentido == SentidoEstoque::SaidaAoCliente ? -qtde : qtde,
             fechamento, plataforma::hoje());
     }

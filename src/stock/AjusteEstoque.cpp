@@ -10,6 +10,7 @@
 #include "shared/data/Transacao.h"
 #include "shared/data/ValoresSql.h"
 #include "shared/estoque/Estoque.h"
+#include "shared/estoque/RazaoEstoque.h"
 #include "shared/numeros/Numeros.h"
 #include "shared/produtos/CodigosProduto.h"
 #include "shared/texto/Texto.h"
@@ -91,8 +92,8 @@ std::optional<FalhaAjuste> Verifica_Ajuste(QList<LinhaAjuste>& linhas, const QSt
     return std::nullopt;
 }
 
-void Atualizar_Estoque(
-    const QString& codigo, const QString& operacao, TDescTransacao& transacao, const Decimal& quantidade, int filial)
+void Atualizar_Estoque(const QString& codigo, const QString& operacao, TDescTransacao& transacao,
+    const Decimal& quantidade, int filial, const OrigemEstoque& origem)
 {
     const QString op = operacao.trimmed().toUpper();
     if (!operacaoValida(op))
@@ -101,7 +102,7 @@ void Atualizar_Estoque(
     if (quantidade <= Decimal())
         throw Erro(QStringLiteral("ERRO FATAL! oQtde tem que ser maior que 0 (ZERO) na funcao Atualizar_Estoque()"));
     const bool entrada = op == QLatin1String("E");
-    Move_Estoque_Filial(codigo, filial, entrada ? quantidade : -quantidade, transacao);
+    Move_Estoque_Filial(codigo, filial, entrada ? quantidade : -quantidade, transacao, origem);
 }
 
 qint64 Grava_Ajuste(const QList<LinhaAjuste>& linhas, const QString& operacao)
@@ -133,18 +134,20 @@ qint64 gravaAjusteUmaVez(const QList<LinhaAjuste>& linhas, const QString& operac
         const QString codigo = linha.codigo.trimmed();
         if (!Produto_Cadastrado(codigo))
             continue;
+        const qint64 ordem = MostraCampo_Gen(QStringLiteral("GEN_AJUST_EST_ORDEM")).toLongLong();
         InsereRegisto(QStringLiteral("AJUST_EST"),
             { QStringLiteral("ORDEM"), QStringLiteral("DATA_AJUSTE"), QStringLiteral("VALOR_UNITARIO"),
                 QStringLiteral("MOTIVO_AJUSTE"), QStringLiteral("NUMERO_AJUSTE"), QStringLiteral("CODIGO_PRODUTO"),
                 QStringLiteral("CODIGO_USUARIO"), QStringLiteral("FILIAL"), QStringLiteral("TIPO_AJUSTE"),
                 QStringLiteral("QTDE") },
-            { MostraCampo_Gen(QStringLiteral("GEN_AJUST_EST_ORDEM")).toLongLong(), plataforma::hoje(),
+            { ordem, plataforma::hoje(),
                 QVariant::fromValue(linha.valorUnitario.arredondado(2, Arredondamento::MeioParaCima)),
                 linha.motivo.left(30), numero, codigo, s.iCodigoUsuario, s.iCodigoFilial, operacao,
                 QVariant::fromValue(Quantidade_Estoque_Produto(linha.qtde)) },
             unidade);
         const Decimal antes = Estoque_Filial(codigo, s.iCodigoFilial);
-        Atualizar_Estoque(codigo, operacao, unidade, Quantidade_Estoque_Produto(linha.qtde), s.iCodigoFilial);
+        Atualizar_Estoque(codigo, operacao, unidade, Quantidade_Estoque_Produto(linha.qtde), s.iCodigoFilial,
+            { { TipoDocEstoque::Ajuste, numero }, int(ordem), MotivoEstoque::Ajuste });
         const Decimal depois = Estoque_Filial(codigo, s.iCodigoFilial);
         Auditoria_Sistema(QStringLiteral("I"),
             QStringLiteral("INC AJUS, PROD=") + codigo + QStringLiteral(" ANT=") + textoCurto(antes)
@@ -165,15 +168,16 @@ void excluiAjusteUmaVez(qint64 numero)
         Decimal qtde;
         QString tipo;
         int filial = 0;
+        int ordem = 0;
     };
     QList<Linha> linhas;
     // Locked for this unit: two workstations deleting the same number never reverse it twice.
-    QSqlQuery q = Executa_Select(QStringLiteral("select CODIGO_PRODUTO, QTDE, TIPO_AJUSTE, FILIAL from AJUST_EST "
-                                                "where NUMERO_AJUSTE = ? for update with lock"),
+    QSqlQuery q = Executa_Select(QStringLiteral("select CODIGO_PRODUTO, QTDE, TIPO_AJUSTE, FILIAL, ORDEM from "
+                                                "AJUST_EST where NUMERO_AJUSTE = ? for update with lock"),
         { numero });
     while (q.next())
-        linhas.append(
-            { q.value(0).toString(), decimalDoCampo(q, 1), q.value(2).toString().trimmed(), q.value(3).toInt() });
+        linhas.append({ q.value(0).toString(), decimalDoCampo(q, 1), q.value(2).toString().trimmed(),
+            q.value(3).toInt(), q.value(4).toInt() });
     if (linhas.isEmpty())
         throw Erro(QStringLiteral("O ajuste de estoque %1 não foi encontrado (já foi excluído?).")
                        .arg(Completa_Zeros_Esquerda(QString::number(numero), 6)));
@@ -188,12 +192,20 @@ void excluiAjusteUmaVez(qint64 numero)
                        "ORDEM, NUMERO_AJUSTE, DATA_AJUSTE, CODIGO_PRODUTO, TIPO_AJUSTE, QTDE, FILIAL, ?, "
                        "? from AJUST_EST where NUMERO_AJUSTE = ?"),
         unidade, { plataforma::hoje(), sessao().iCodigoUsuario, numero });
-    // Each line reversed in the branch whose column it moved, whichever branch is logged now.
-    for (const Linha& l : linhas) {
-        const int filial = l.filial > 0 ? l.filial : sessao().iCodigoFilial;
-        if (l.qtde > Decimal())
-            Atualizar_Estoque(l.codigo, l.tipo == QLatin1String("S") ? QStringLiteral("E") : QStringLiteral("S"),
-                unidade, l.qtde, filial);
+    // What the adjustment's ledger rows say it moved comes back, each row in the branch whose column it moved; an
+    // adjustment saved before the ledger began: each line reversed by the stock rule as it stands, in its branch,
+    // whichever branch is logged now.
+    const DocumentoEstoque documento { TipoDocEstoque::Ajuste, numero };
+    if (Documento_No_Razao(documento)) {
+        RazaoEstoque razao(unidade);
+        Desfaz_Movimentos_Documento(razao, documento, MotivoEstoque::Estorno);
+    } else {
+        for (const Linha& l : linhas) {
+            const int filial = l.filial > 0 ? l.filial : sessao().iCodigoFilial;
+            if (l.qtde > Decimal())
+                Atualizar_Estoque(l.codigo, l.tipo == QLatin1String("S") ? QStringLiteral("E") : QStringLiteral("S"),
+                    unidade, l.qtde, filial, { documento, l.ordem, MotivoEstoque::Estorno });
+        }
     }
     ExcluiRegistro(
         QStringLiteral("AJUST_EST"), Condicao(QStringLiteral(" where NUMERO_AJUSTE = ?"), { numero }), unidade);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shared/core/Decimal.h"
+#include "shared/estoque/MovimentoEstoque.h"
 
 #include <QDate>
 #include <QList>
@@ -43,10 +44,10 @@ std::optional<LinhaAjuste> Linha_Do_Produto(const QString& digitado);
 std::optional<FalhaAjuste> Verifica_Ajuste(QList<LinhaAjuste>& linhas, const QString& operacao);
 
 // Moves the branch's stock of the product, and of the sub-products it is made of, by the quantity: added for
-// "E", taken for "S", in the caller's transaction and in the statement itself. Raises Erro for another
-// operation or a quantity not above 0.
-void Atualizar_Estoque(
-    const QString& codigo, const QString& operacao, TDescTransacao& transacao, const Decimal& quantidade, int filial);
+// "E", taken for "S", in the caller's transaction and in the statement itself, recorded in the ledger for `origem`.
+// Raises Erro for another operation or a quantity not above 0.
+void Atualizar_Estoque(const QString& codigo, const QString& operacao, TDescTransacao& transacao,
+    const Decimal& quantidade, int filial, const OrigemEstoque& origem);
 
 // Saves the lines of a checked adjustment of the logged branch in one unit of work, with a number drawn from
 // its generator, and answers that number. Lines whose code is not a registered product are skipped.

@@ -186,18 +186,20 @@ std::variant<ResultadoAjusteRapido, FalhaAjusteRapido> gravaAjusteRapidoUmaVez(c
                     + textoCurto(precoAnterior) + QStringLiteral(" NOVO PRECO1=") + p.preco.trimmed())
                     .left(200),
                 unidade);
+        const qint64 numero = MostraCampo_Gen(QStringLiteral("GEN_AJUST_EST_NUMERO")).toLongLong();
+        const qint64 ordem = MostraCampo_Gen(QStringLiteral("GEN_AJUST_EST_ORDEM")).toLongLong();
         InsereRegisto(QStringLiteral("AJUST_EST"),
             { QStringLiteral("NUMERO_AJUSTE"), QStringLiteral("ORDEM"), QStringLiteral("DATA_AJUSTE"),
                 QStringLiteral("VALOR_UNITARIO"), QStringLiteral("MOTIVO_AJUSTE"), QStringLiteral("CODIGO_PRODUTO"),
                 QStringLiteral("CODIGO_USUARIO"), QStringLiteral("FILIAL"), QStringLiteral("TIPO_AJUSTE"),
                 QStringLiteral("QTDE") },
-            { MostraCampo_Gen(QStringLiteral("GEN_AJUST_EST_NUMERO")).toLongLong(),
-                MostraCampo_Gen(QStringLiteral("GEN_AJUST_EST_ORDEM")).toLongLong(), plataforma::hoje(),
+            { numero, ordem, plataforma::hoje(),
                 QVariant::fromValue(precoAnterior.arredondado(2, Arredondamento::MeioParaCima)),
                 QStringLiteral("AJUSTE"), codigo, s.iCodigoUsuario, p.filial,
                 p.entrada ? QStringLiteral("E") : QStringLiteral("S"), QVariant::fromValue(qtde) },
             unidade);
-        Move_Estoque_Filial(codigo, p.filial, p.entrada ? qtde : -qtde, unidade);
+        Move_Estoque_Filial(codigo, p.filial, p.entrada ? qtde : -qtde, unidade,
+            { { TipoDocEstoque::Ajuste, numero }, int(ordem), MotivoEstoque::Ajuste });
         const Condicao doProduto(QStringLiteral(" where CODIGO = ?"), { codigo });
         AlteraRegistro(
             QStringLiteral("PRODUTOS"), QStringLiteral("NOME"), p.nome.trimmed().toUpper(), doProduto, unidade);

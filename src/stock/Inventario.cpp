@@ -5,6 +5,7 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/ValoresSql.h"
 #include "shared/estoque/Estoque.h"
+#include "shared/estoque/RazaoEstoque.h"
 #include "shared/estoque/RegraEstoque.h"
 #include "shared/vendas/VinculosDocumento.h"
 
@@ -72,8 +73,7 @@ QString marcadores(qsizetype quantos)
 }
 
 // The NF-e that moved stock when saved, as the save does: under Nota_Fiscal-Baixar_Estoque "S", in the note's
-// branch, unless the document it was made from lowered the stock itself; an entry brought goods in. One the authority
-// voided or denied gave its goods back (marked "N", as an open table's order), so it moved nothing in the end.
+// branch, unless the document it was made from lowered the stock itself; an entry brought goods in.
 std::optional<Movimento> movimentoNotasFiscais(const QDate& data, int filial)
 {
     if (Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("Nota_Fiscal-Baixar_Estoque"), false).trimmed()
@@ -86,8 +86,7 @@ std::optional<Movimento> movimentoNotasFiscais(const QDate& data, int filial)
     return Movimento { QStringLiteral("TabNotasFiscais"),
         QStringLiteral("from VEN_ITENS X join VEN_BASIC B on X.CHAVE_TABELA = B.CHAVE_TABELA + 0 "
                        "join VEN_NF N on N.CHAVE_TABELA = B.CHAVE_TABELA + 0 "
-                       "where B.TIPO_DOC = 'NF' and coalesce(B.CANCELADO, 'N') <> 'S' and "
-                       "coalesce(B.JA_BAIXOU_ESTOQ_CONTROLE_MESA, '') <> 'N' and B.DATA_EMISSAO > ? "
+                       "where B.TIPO_DOC = 'NF' and coalesce(B.CANCELADO, 'N') <> 'S' and B.DATA_EMISSAO > ? "
                        "and B.FILIAL + 0 = ? and not exists (select 1 from VEN_BASIC O where O.CHAVE_TABELA = "
                        "N.PEDIDO_RECUPERADO and O.TIPO_DOC in (%1))")
             .arg(marcadores(origensQueBaixaram.size())),
@@ -203,14 +202,28 @@ QSqlQuery abre(const QString& sql, const QVariantList& valores, const QString& n
     }
 }
 
-} // namespace
-
-QList<LinhaInventario> Seleciona_Inventario(const FiltroInventario& filtro)
+// What the stock ledger moved of each product's row after the day: the rows since the next day began.
+QHash<QString, Decimal> desfeitoPeloRazao(const QDate& data, int filial)
 {
-    const CondicaoProdutos produtos = condicaoProdutos(filtro);
+    QHash<QString, Decimal> movido;
+    try {
+        movido = Movimentos_Produtos_Desde(QDateTime(data.addDays(1), QTime(0, 0)), filial);
+    } catch (const std::exception& erro) {
+        throw Erro(QString::fromUtf8(erro.what())
+            + QStringLiteral("|Erro SQL ao tentar abrir tabela temporária TabMovimentos_Estoque"));
+    }
+    QHash<QString, Decimal> desfeito;
+    for (auto it = movido.cbegin(); it != movido.cend(); ++it)
+        desfeito.insert(it.key(), -it.value());
+    return desfeito;
+}
+
+// A day before the ledger began: the documents dated after it are undone, each by its own rows.
+QHash<QString, Decimal> desfeitoPelosDocumentos(const QDate& data, int filial)
+{
     // What the documents moved, by the code on their lines; a line's code is not always the row whose stock moved.
     QHash<QString, Decimal> porLinha;
-    for (const Movimento& m : movimentos(filtro.data, filtro.filial)) {
+    for (const Movimento& m : movimentos(data, filial)) {
         QSqlQuery q = abre(
             QStringLiteral("select X.CODIGO_PRODUTO, sum(%1) %2 group by X.CODIGO_PRODUTO").arg(m.quantidade, m.deOnde),
             m.valores, m.nome);
@@ -224,6 +237,20 @@ QList<LinhaInventario> Seleciona_Inventario(const FiltroInventario& filtro)
         for (const LinhaEstoque& linha : regra.linhas(it.key(), it.value(), SentidoEstoque::Entrada))
             if (linha.tabela == QLatin1String("PRODUTOS"))
                 desfeito[linha.codigo] += linha.delta;
+    return desfeito;
+}
+
+} // namespace
+
+QList<LinhaInventario> Seleciona_Inventario(const FiltroInventario& filtro)
+{
+    const CondicaoProdutos produtos = condicaoProdutos(filtro);
+    // The stock of the day is today's less what moved after it: the ledger's rows since, from the day it began;
+    // before that, the documents' own rows.
+    const std::optional<QDateTime> inicio = Inicio_Razao_Estoque();
+    const QHash<QString, Decimal> desfeito = !inicio || filtro.data >= inicio->date()
+        ? desfeitoPeloRazao(filtro.data, filtro.filial)
+        : desfeitoPelosDocumentos(filtro.data, filtro.filial);
 
     QList<LinhaInventario> linhas;
     QSqlQuery q = abre(QStringLiteral("select P.CODIGO, P.NOME, P.CODIGO_MERCOSUL, coalesce(P.PCO_CUSTO, 0), "

@@ -71,11 +71,12 @@ Decimal Estoque_Filial(const QString& codigo, int filial)
         { codigo.trimmed() });
 }
 
-void Move_Estoque_Filial(const QString& codigo, int filial, const Decimal& quantidade, TDescTransacao& transacao)
+void Move_Estoque_Filial(const QString& codigo, int filial, const Decimal& quantidade, TDescTransacao& transacao,
+    const OrigemEstoque& origem)
 {
     const bool entrada = quantidade >= Decimal();
     Move_Estoque_Documento(transacao, codigo, filial, entrada ? quantidade : -quantidade,
-        entrada ? SentidoEstoque::Entrada : SentidoEstoque::Saida);
+        entrada ? SentidoEstoque::Entrada : SentidoEstoque::Saida, origem);
 }
 
 } // namespace pellurix::estoque

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shared/core/Decimal.h"
+#include "shared/estoque/MovimentoEstoque.h"
 
 #include <QString>
 
@@ -26,7 +27,8 @@ Decimal Estoque_Filial(const QString& codigo, int filial);
 // Moves the quantity of the product as goods, in (positive) or out (negative), by the stock rule
 // (Move_Estoque_Documento: a product whose stock another holds moves the holder; its components stay). Each row
 // moves in the statement itself, so what another workstation commits meanwhile stays. The branch is checked to
-// have a column (1 to 20).
-void Move_Estoque_Filial(const QString& codigo, int filial, const Decimal& quantidade, TDescTransacao& transacao);
+// have a column (1 to 20). Recorded in the ledger for `origem`.
+void Move_Estoque_Filial(const QString& codigo, int filial, const Decimal& quantidade, TDescTransacao& transacao,
+    const OrigemEstoque& origem);
 
 } // namespace pellurix::estoque

@@ -12,6 +12,7 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/estoque/Estoque.h"
+#include "shared/estoque/RazaoEstoque.h"
 #include "shared/estoque/RegraEstoque.h"
 #include "shared/logs/ArquivosTexto.h"
 #include "shared/numeros/FormatoNumero.h"
@@ -109,15 +110,17 @@ QString linhaDoLog(const ItemTransferencia& item)
 struct ItemGuardado {
     QString codigo;
     Decimal qtde;
+    int ordem = 0;
 };
 
 QList<ItemGuardado> itensGuardados(qint64 chave)
 {
     QList<ItemGuardado> itens;
     QSqlQuery q = Executa_Select(
-        QStringLiteral("select CODIGO_PRODUTO, QTDE from TRF_ITENS where CHAVE_TRANSF = ? order by ORDEM"), { chave });
+        QStringLiteral("select CODIGO_PRODUTO, QTDE, ORDEM from TRF_ITENS where CHAVE_TRANSF = ? order by ORDEM"),
+        { chave });
     while (q.next())
-        itens.append({ q.value(0).toString(), decimalDoCampo(q, 1) });
+        itens.append({ q.value(0).toString(), decimalDoCampo(q, 1), q.value(2).toInt() });
     return itens;
 }
 
@@ -140,15 +143,23 @@ CabecalhoTransferencia travaCabecalho(qint64 chave)
     return cab;
 }
 
-// One line's goods leave the origin for the destination (a negative quantity gives them back) on the day this runs,
-// while the transfer's rows place them on its date.
-void moveLinha(TDescTransacao& t, const CabecalhoTransferencia& cab, const QString& codigo, const Decimal& qtde)
+// One line's goods left the origin for the destination on the day this runs, while the transfer's rows place them on
+// its date.
+void anotaDiaDaLinha(TDescTransacao& t, const CabecalhoTransferencia& cab, const QString& codigo, const Decimal& qtde)
 {
-    Move_Estoque_Filial(codigo, cab.origem, -qtde, t);
-    Move_Estoque_Filial(codigo, cab.destino, qtde, t);
     const QDate hoje = plataforma::hoje();
     Anota_Dia_Do_Estoque(t, codigo, cab.origem, -qtde, cab.data, hoje);
     Anota_Dia_Do_Estoque(t, codigo, cab.destino, qtde, cab.data, hoje);
+}
+
+// One line's goods leave the origin for the destination (a negative quantity gives them back), recorded in the
+// ledger as the transfer's line.
+void moveLinha(TDescTransacao& t, const CabecalhoTransferencia& cab, const QString& codigo, const Decimal& qtde,
+    const OrigemEstoque& origem)
+{
+    Move_Estoque_Filial(codigo, cab.origem, -qtde, t, origem);
+    Move_Estoque_Filial(codigo, cab.destino, qtde, t, origem);
+    anotaDiaDaLinha(t, cab, codigo, qtde);
 }
 
 QString textoVinculo(const QString& acao, const QString& pedido)
@@ -284,8 +295,18 @@ QStringList gravaUmaVez(Transferencia& t, ModoGravacao modo)
             for (const ItemGuardado& item : guardados)
                 produtos << item.codigo;
             Trava_Estoques_Em_Ordem(unidade, produtos);
-            for (const ItemGuardado& item : guardados)
-                moveLinha(unidade, cab, item.codigo, -item.qtde);
+            // What the transfer's ledger rows say it moved comes back (a transfer saved before the ledger began:
+            // its stored lines by the stock rule as it stands).
+            const DocumentoEstoque documento { TipoDocEstoque::Transferencia, cab.chave };
+            if (Documento_No_Razao(documento)) {
+                RazaoEstoque razao(unidade);
+                Desfaz_Movimentos_Documento(razao, documento, MotivoEstoque::Estorno);
+                for (const ItemGuardado& item : guardados)
+                    anotaDiaDaLinha(unidade, cab, item.codigo, -item.qtde);
+            } else {
+                for (const ItemGuardado& item : guardados)
+                    moveLinha(unidade, cab, item.codigo, -item.qtde, { documento, item.ordem, MotivoEstoque::Estorno });
+            }
             const Condicao daChave(QStringLiteral(" where CHAVE_TRANSF = ?"), { cab.chave });
             AlteraRegistro(QStringLiteral("TRF_BASIC"), QStringLiteral("NUMERO_NF"), cab.numeroNF.trimmed().toUpper(),
                 daChave, unidade);
@@ -336,7 +357,8 @@ QStringList gravaUmaVez(Transferencia& t, ModoGravacao modo)
             item.estoqAtuOrigem = item.estoqAntOrigem - item.qtde;
             item.estoqAntDestino = Estoque_Filial(item.codigo, cab.destino);
             item.estoqAtuDestino = item.qtde + item.estoqAntDestino;
-            moveLinha(unidade, cab, item.codigo, item.qtde);
+            moveLinha(unidade, cab, item.codigo, item.qtde,
+                { { TipoDocEstoque::Transferencia, cab.chave }, item.ordem, MotivoEstoque::Transferencia });
             log << linhaDoLog(item);
         }
         log << kSeparador;

@@ -6,8 +6,10 @@
 #include "platform/LinhaComando.h"
 #include "platform/Relogio.h"
 #include "platform/Sistema.h"
+#include "shared/atualizacao/AtualizacaoBanco.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/DadosCad.h"
+#include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/seguranca/Senhas.h"
 #include "shared/sistema/AvisoAguarde.h"
@@ -16,6 +18,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTextStream>
+#include <algorithm>
 
 namespace pellurix {
 
@@ -98,6 +101,49 @@ void BancoTeste::executarSql(std::initializer_list<const char*> comandos)
     QSqlQuery q(banco());
     for (const char* sql : comandos)
         ASSERT_TRUE(q.exec(QString::fromUtf8(sql))) << sql << ": " << q.lastError().text().toStdString();
+}
+
+void BancoTeste::documentosAnterioresAoRazao()
+{
+    const auto& passos = Passos_Atualizacao();
+    const auto abertura = std::find_if(passos.cbegin(), passos.cend(),
+        [](const PassoAtualizacao& p) { return p.arquivo.endsWith(QLatin1String("_abertura_do_razao_do_estoque.sql")); });
+    ASSERT_NE(abertura, passos.cend());
+    executarSql({ "delete from MOV_ESTOQUE" });
+    {
+        QSqlQuery q(banco());
+        ASSERT_TRUE(q.exec(QStringLiteral("update CONFIG set CONTEUDO = '%1' where SECAO_CAMPO = '%2' and FILIAL = 1")
+                               .arg(abertura->versao - 1)
+                               .arg(QLatin1String(kChaveVersaoEstrutura))));
+    }
+    const ResultadoAtualizacao r = Atualiza_Estrutura({ *abertura });
+    ASSERT_EQ(r.situacao, ResultadoAtualizacao::Atualizada) << r.erro.toStdString();
+    // The upgrade happened now by the test's clock, whatever the machine's.
+    {
+        UnidadeDeTrabalho unidade;
+        RodaSqlGenerico(QStringLiteral("update MOV_ESTOQUE_INICIO set MOMENTO = ?"), unidade, { plataforma::agora() });
+        RodaSqlGenerico(QStringLiteral("update MOV_ESTOQUE set MOMENTO = ? where TIPO_DOC = 'ABE'"), unidade,
+            { plataforma::agora() });
+        unidade.commit();
+    }
+    if (r.versaoBanco < Versao_Estrutura_Programa()) {
+        QSqlQuery q(banco());
+        ASSERT_TRUE(q.exec(QStringLiteral("update CONFIG set CONTEUDO = '%1' where SECAO_CAMPO = '%2' and FILIAL = 1")
+                               .arg(Versao_Estrutura_Programa())
+                               .arg(QLatin1String(kChaveVersaoEstrutura))));
+    }
+}
+
+void BancoTeste::movimentoNoRazao(const QString& tipoDoc, qint64 chave, int linha, const QString& produto, int filial,
+    const QString& qtde, const QString& motivo)
+{
+    UnidadeDeTrabalho unidade;
+    RodaSqlGenerico(QStringLiteral("insert into MOV_ESTOQUE (TIPO_DOC, CHAVE_DOC, LINHA, TABELA, CODIGO, FILIAL, QTDE, "
+                                   "QTDE_ESTOQUE, MOMENTO, MOTIVO) values (?, ?, ?, 'PRODUTOS', ?, ?, ?, ?, ?, ?)"),
+        unidade,
+        { tipoDoc, chave, linha, produto, filial, QVariant::fromValue(Decimal::fromString(qtde)),
+            QVariant::fromValue(Decimal::fromString(qtde)), plataforma::agora(), motivo });
+    unidade.commit();
 }
 
 void BancoTeste::definirSenhas(std::initializer_list<std::pair<int, const char*>> senhas)

@@ -70,6 +70,14 @@ protected:
     QString caminhoBanco() const;
     // Runs statements written by the test (the rows it needs); a failing one fails the test.
     void executarSql(std::initializer_list<const char*> comandos);
+    // The documents the test wrote so far stand for ones an earlier version saved: the database is left as the
+    // upgrade that brought the stock ledger leaves one (no ledger rows but the opening of each stock column, the
+    // ledger beginning after them), so their reversals follow the stock rule as it stands.
+    void documentosAnterioresAoRazao();
+    // The stock ledger's row a document's save wrote for one of its lines, of a product moving its own stock (a
+    // fixture that writes the document's rows itself): `qtde` signed, as the column took it.
+    void movimentoNoRazao(const QString& tipoDoc, qint64 chave, int linha, const QString& produto, int filial,
+        const QString& qtde, const QString& motivo);
     // Gives users their passwords (salted hashes), in one unit of work.
     void definirSenhas(std::initializer_list<std::pair<int, const char*>> senhas);
     // Writes ConfigIB.ini with these lines in section ibConnection.

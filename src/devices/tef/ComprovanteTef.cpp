@@ -2,6 +2,7 @@
 
 #include "devices/ImpressoraFiscal.h"
 #include "devices/tef/ArquivosTef.h"
+#include "devices/tef/CartoesGravados.h"
 #include "devices/tef/ConfiguracaoTef.h"
 #include "devices/tef/EstadoTef.h"
 #include "devices/tef/MensagemTef.h"
@@ -29,22 +30,32 @@ QString centro(const QString& texto, int largura)
     return QString(esquerda, QLatin1Char(' ')) + texto;
 }
 
-void limparAoFim(int ate)
+// An administrative print (a cancellation's receipt, no coupon) is none of the sale's: the sale's recorded transactions
+// stay as they are, so a recovery cancelling several of them one by one keeps the record of those still to go.
+bool daVenda(const QString& numeroCupom)
+{
+    return !numeroCupom.trimmed().isEmpty();
+}
+
+// The coupon's receipts printed and confirmed: its transactions kept as the last coupon's cards.
+void limparAoFim(int ate, const QString& numeroCupom)
 {
     for (int f = 1; f <= std::max(1, ate); ++f)
         apagar(arquivoImagem(f));
     TEF_LimpaTransacoes();
     for (int f = 1; f <= std::max(1, ate); ++f)
         apagar(arquivoNaTrabalho(QStringLiteral("TEF") + numeroArquivo(f) + QStringLiteral(".txt")));
-    apagar(arquivoNaTrabalho(kArquivoFormas));
+    if (daVenda(numeroCupom))
+        Guarda_Cartoes_Do_Cupom();
 }
 
 // The operator gives up: each card transaction of the sale undone as it stands, not confirmed while still pending,
-// cancelled once its receipt confirmed it; a print with no sale's transactions recorded leaves only its answer to undo.
-int desistir(const QString& aviso)
+// cancelled once its receipt confirmed it; an administrative print, or one with no sale's transactions recorded, leaves
+// only its answer to undo.
+int desistir(const QString& aviso, const QString& numeroCupom)
 {
     fecharAguardeTef();
-    if (!existe(arquivoNaTrabalho(kArquivoFormas))) {
+    if (!daVenda(numeroCupom) || !existe(arquivoNaTrabalho(kArquivoFormas))) {
         TEF_NaoConfirmaTransacao(1);
         return 0;
     }
@@ -166,7 +177,8 @@ int TEF_ImprimeComprovante(int, const QString& numeroCupom, bool impressoraFisca
         apagar(arquivoImagem(1));
         TEF_LimpaTransacoes();
         apagar(registroQueda());
-        apagar(arquivoNaTrabalho(kArquivoFormas));
+        if (daVenda(numeroCupom))
+            apagar(arquivoNaTrabalho(kArquivoFormas));
         return 1;
     }
     if (!existe(arquivoImagem(1)))
@@ -192,8 +204,8 @@ int TEF_ImprimeComprovante(int, const QString& numeroCupom, bool impressoraFisca
         return ok ? 1 : 0;
     }
     if (!ECF_AvaliaRetorno())
-        return desistir(
-            QStringLiteral("NÃO FOI POSSÍVEL CANCELAR TRANSAÇÃO TEF.|REFERENTE OUTRAS FORMAS DE PAGAMENTO"));
+        return desistir(QStringLiteral("NÃO FOI POSSÍVEL CANCELAR TRANSAÇÃO TEF.|REFERENTE OUTRAS FORMAS DE PAGAMENTO"),
+            numeroCupom);
     bool gerencial = false;
     while (true) {
         const Passo passo = imprimirPassagem(numeroCupom, gerencial);
@@ -203,11 +215,12 @@ int TEF_ImprimeComprovante(int, const QString& numeroCupom, bool impressoraFisca
             return 0;
         if (passo == Passo::Desistir)
             return desistir(
-                QStringLiteral("Não foi possível cancelar transação TEF.|Referente outras formas de pagamento"));
+                QStringLiteral("Não foi possível cancelar transação TEF.|Referente outras formas de pagamento"),
+                numeroCupom);
         fecharAguardeTef();
         gerencial = true;
     }
-    limparAoFim(e.iQtdeFormasTEF);
+    limparAoFim(e.iQtdeFormasTEF, numeroCupom);
     fecharAguardeTef();
     return 1;
 }

@@ -2,6 +2,7 @@
 
 #include "devices/ImpressoraFiscal.h"
 #include "devices/tef/ArquivosTef.h"
+#include "devices/tef/CartoesGravados.h"
 #include "devices/tef/ConfiguracaoTef.h"
 #include "devices/tef/EstadoTef.h"
 #include "devices/tef/TelasTef.h"
@@ -293,7 +294,6 @@ bool TEF_RegistraTransacao(const QString& header)
     const bool crt = header == QLatin1String("CRT");
     const QString documento = crt ? e.cartao.documento : e.cheque.documento;
     const Decimal valor = crt ? e.cartao.valor : e.cheque.valor;
-    const QString valorTexto = valor.toString(2);
     const QString data = dataTexto(e.reg.dataTransacao);
     const QString hora = horaTexto(e.reg.horaTransacao);
     const QString cv = TEF_NumeroCV(rede, header, valor);
@@ -302,7 +302,7 @@ bool TEF_RegistraTransacao(const QString& header)
     ArquivoIni ini(arquivoNaTrabalho(kArquivoTransacoes));
     const QString secao = QStringLiteral("DadosTransacao");
     ini.gravar(secao, QStringLiteral("TEF-Ultimo_Doc_Vinculado"), documento);
-    ini.gravar(secao, QStringLiteral("TEF-Ultimo_Doc_Valor"), valorTexto);
+    ini.gravar(secao, QStringLiteral("TEF-Ultimo_Doc_Valor"), valor.toString(2));
     ini.gravar(secao, QStringLiteral("TEF-Ultimo_Doc_Administradora"), rede);
     ini.gravar(secao, QStringLiteral("TEF-Ultimo_Doc_DataTransacao"), data);
     ini.gravar(secao, QStringLiteral("TEF-Ultimo_Doc_Horas"), hora);
@@ -319,20 +319,9 @@ bool TEF_RegistraTransacao(const QString& header)
             QStringLiteral("TEF - REGISTRAR INFORMAÇÕES"), MsgErro);
         return false;
     }
-    const QString formas = arquivoNaTrabalho(kArquivoFormas);
-    QStringList bloco;
-    if (!existe(formas))
-        bloco << QStringLiteral("Arquivo de transacoes confirmadas TEF.")
-              << QStringLiteral("Alocamento de varias formas de pagamento");
-    bloco << QStringLiteral("3 TEF-ULTIMO_DOC_VINCULADO      = ") + documento
-          << QStringLiteral("3 TEF-ULTIMO_DOC_VALOR          = ") + valorTexto
-          << QStringLiteral("3 TEF-ULTIMO_DOC_ADMINISTRADORA = ") + rede
-          << QStringLiteral("3 TEF-ULTIMO_DOC_DATATRANSACAO  = ") + data
-          << QStringLiteral("3 TEF-ULTIMO_DOC_HORAS          = ") + hora
-          << QStringLiteral("3 TEF-ULTIMO_CV                 = ") + cv
-          << QStringLiteral("9 FIM TRANSACOES CONFIRMADAS");
     QString erro;
-    if (!gravarLinhas(formas, bloco, true, &erro)) {
+    if (!Acrescenta_Transacao_Gravada(
+            arquivoNaTrabalho(kArquivoFormas), { documento, valor, rede, data, hora, cv }, &erro)) {
         ExibeMsg(QStringLiteral("Erro ao gravar dados da transação TEF.|") + erro,
             QStringLiteral("TEF - REGISTRAR INFORMAÇÕES"), MsgErro);
         return false;

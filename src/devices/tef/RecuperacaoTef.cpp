@@ -2,6 +2,7 @@
 
 #include "devices/ImpressoraFiscal.h"
 #include "devices/tef/ArquivosTef.h"
+#include "devices/tef/CartoesGravados.h"
 #include "devices/tef/EstadoTef.h"
 #include "devices/tef/OperacoesTef.h"
 #include "devices/tef/TelasTef.h"
@@ -10,70 +11,12 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/ini/ArquivoIni.h"
 #include "shared/mensagens/ExibeMsg.h"
-#include "shared/numeros/FormatoNumero.h"
 
-#include <algorithm>
 #include <optional>
 
 namespace pellurix::tef {
 
 namespace {
-struct TransacaoGravada {
-    Decimal valor;
-    QString rede;
-    QString data;
-    QString hora;
-    QString cv;
-};
-
-std::vector<TransacaoGravada> lerFormas(const QStringList& linhas)
-{
-    std::vector<TransacaoGravada> lidas(1);
-    for (const QString& l : linhas) {
-        if (l.startsWith(QLatin1Char('9'))) {
-            if (lidas.size() >= 99)
-                break;
-            lidas.emplace_back();
-            continue;
-        }
-        if (!l.startsWith(QLatin1Char('3')))
-            continue;
-        const QString chave = l.mid(2, 29).trimmed().toUpper();
-        const QString valor = l.mid(34);
-        TransacaoGravada& t = lidas.back();
-        if (chave == QLatin1String("TEF-ULTIMO_DOC_VALOR"))
-            t.valor = Decimal::parse(valor.left(20).trimmed()).value_or(Decimal());
-        else if (chave == QLatin1String("TEF-ULTIMO_DOC_ADMINISTRADORA"))
-            t.rede = valor.left(15).trimmed();
-        else if (chave == QLatin1String("TEF-ULTIMO_DOC_DATATRANSACAO"))
-            t.data = valor.left(20).trimmed();
-        else if (chave == QLatin1String("TEF-ULTIMO_DOC_HORAS"))
-            t.hora = valor.left(20).trimmed();
-        else if (chave == QLatin1String("TEF-ULTIMO_CV"))
-            t.cv = valor.left(20).trimmed();
-    }
-    return lidas;
-}
-
-// The transactions recorded in the file, in the order they were approved (the n-th is transaction n of the sale).
-std::vector<TransacaoGravada> transacoesGravadas(const QString& formas)
-{
-    const QStringList linhas = lerLinhas(formas);
-    if (linhas.size() <= 8)
-        return {};
-    std::vector<TransacaoGravada> lidas = lerFormas(linhas);
-    const auto semRede
-        = std::find_if(lidas.begin(), lidas.end(), [](const TransacaoGravada& t) { return t.rede.isEmpty(); });
-    lidas.erase(semRede, lidas.end());
-    return lidas;
-}
-
-QString descrever(const TransacaoGravada& t)
-{
-    return QStringLiteral("CV %1 - %2 - R$ %3")
-        .arg(t.cv, t.rede, formatarComMascara(t.valor, QStringLiteral(",##0.00")));
-}
-
 // The cancellation dialog pre-filled with a confirmed transaction; the operator told when it was not cancelled.
 bool cancelarConfirmada(const TransacaoGravada& t)
 {
@@ -122,35 +65,65 @@ std::optional<QStringList> TEF_AcertaTransacoesDaVenda(bool vendaGravada)
     const QString formas = arquivoNaTrabalho(kArquivoFormas);
     if (!existe(formas))
         return QStringList();
-    const std::vector<TransacaoGravada> transacoes = transacoesGravadas(formas);
+    std::vector<TransacaoGravada> transacoes = Le_Transacoes_Gravadas(formas);
     QStringList feitas;
     // The last first: the manager's folder holds the last answer only, and each transaction answers from its own copy.
+    // One that cannot be settled stops here, the record keeping it and those before it, never those already settled.
     for (int n = int(transacoes.size()); n >= 1; --n) {
         const TransacaoGravada& t = transacoes[std::size_t(n - 1)];
         const QString local = arquivoRespostaLocal(n);
         const bool pendente = existe(local) && tamanho(local) > 0;
+        bool feita = true;
         if (pendente && vendaGravada) {
-            if (!TEF_ConfirmaTransacao(n)) {
-                ExibeMsg(QStringLiteral("Erro ao finalizar transação TEF|") + descrever(t),
+            feita = TEF_ConfirmaTransacao(n);
+            if (feita)
+                feitas << QStringLiteral("Confirmada: ") + Descreve_Transacao(t);
+            else
+                ExibeMsg(QStringLiteral("Erro ao finalizar transação TEF|") + Descreve_Transacao(t),
                     QStringLiteral("FINALIZANDO TEF"), MsgErro);
-                return std::nullopt;
-            }
-            feitas << QStringLiteral("Confirmada: ") + descrever(t);
         } else if (pendente) {
             // Its own notice names the transaction undone.
-            if (TEF_NaoConfirmaTransacao(n) != 1)
-                return std::nullopt;
-            feitas << QStringLiteral("Desfeita: ") + descrever(t);
+            feita = TEF_NaoConfirmaTransacao(n) == 1;
+            if (feita)
+                feitas << QStringLiteral("Desfeita: ") + Descreve_Transacao(t);
         } else if (!vendaGravada) {
-            if (!cancelarConfirmada(t))
-                return std::nullopt;
-            feitas << QStringLiteral("Cancelada: ") + descrever(t);
+            feita = cancelarConfirmada(t);
+            if (feita)
+                feitas << QStringLiteral("Cancelada: ") + Descreve_Transacao(t);
         } else {
-            feitas << QStringLiteral("Já confirmada: ") + descrever(t);
+            feitas << QStringLiteral("Já confirmada: ") + Descreve_Transacao(t);
+        }
+        if (!feita) {
+            transacoes.resize(std::size_t(n));
+            Regrava_Transacoes(formas, transacoes);
+            return std::nullopt;
         }
     }
-    apagar(formas);
+    if (vendaGravada)
+        Guarda_Cartoes_Do_Cupom();
+    else
+        apagar(formas);
     return feitas;
+}
+
+std::optional<QStringList> TEF_CancelaCartoesDoCupom(int chaveCupom)
+{
+    const QString guardados = arquivoNaTrabalho(kArquivoCartoesDoCupom);
+    const QString formas = arquivoNaTrabalho(kArquivoFormas);
+    if (Cartoes_Do_Cupom(chaveCupom).empty())
+        return QStringList();
+    // Pending again for the coupon document, which no longer stands: what is not cancelled now the next start cancels.
+    ArquivoIni ini(arquivoNaTrabalho(kArquivoTransacoes));
+    ini.gravar(QStringLiteral("DadosTransacao"), kChaveVendaDoCartao, QString::number(chaveCupom));
+    if (existe(formas) || !ini.salvar() || !copiar(guardados, formas))
+        return std::nullopt;
+    apagar(guardados);
+    return TEF_AcertaTransacoesDaVenda(false);
+}
+
+bool TEF_PodeCancelarCartoes()
+{
+    return TEF_Habilitado() && !existe(arquivoNaTrabalho(kArquivoFormas)) && TEF_VerificaGerenciadorAtivo(1);
 }
 
 int TEF_VerificaOperacaoPendente(int transacao)
@@ -181,16 +154,16 @@ bool TEF_CancelaTransacoesPendentes(bool)
         return true;
     }
     apagar(arquivoImagem(e.iTransacaoTEF));
-    bool sucesso = true;
-    for (const TransacaoGravada& t : transacoesGravadas(formas)) {
-        if (!cancelarConfirmada(t)) {
-            sucesso = false;
-            break;
+    std::vector<TransacaoGravada> transacoes = Le_Transacoes_Gravadas(formas);
+    // One not cancelled stops the loop: the record keeps it and those after it, never those cancelled already.
+    for (auto t = transacoes.begin(); t != transacoes.end(); ++t) {
+        if (!cancelarConfirmada(*t)) {
+            Regrava_Transacoes(formas, { t, transacoes.end() });
+            return false;
         }
     }
-    if (sucesso)
-        apagar(formas);
-    return sucesso;
+    apagar(formas);
+    return true;
 }
 
 namespace {

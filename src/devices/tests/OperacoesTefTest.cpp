@@ -1,6 +1,7 @@
 #include "devices/tef/OperacoesTef.h"
 
 #include "devices/tef/ArquivosTef.h"
+#include "devices/tef/CartoesGravados.h"
 #include "devices/tef/ComprovanteTef.h"
 #include "devices/tef/RecuperacaoTef.h"
 #include "devices/tests/GerenciadorTefTeste.h"
@@ -25,6 +26,14 @@ protected:
         TEF_DefineNumeroTransacao(transacao);
         return TEF_PagamentoCartao(
             QStringLiteral("CARTAO CREDITO"), QStringLiteral("000124"), RedeRedecard, transacao, valor);
+    }
+    // The values of the card transactions a record holds, in its order.
+    static QStringList valores(const QString& arquivo)
+    {
+        QStringList lidos;
+        for (const TransacaoGravada& t : Le_Transacoes_Gravadas(arquivo))
+            lidos << t.valor.toString(2);
+        return lidos;
     }
     void mensagensEsperadas()
     {
@@ -187,7 +196,8 @@ TEST_F(ComprovantesTef, SemCupomUmRelatorioGerencialParaTodos)
             confirmados << p.mid(p.indexOf("012-000 = ") + 10).split('\r').value(0);
     EXPECT_EQ(confirmados.size(), 2);
     EXPECT_FALSE(existe(trabalho(QStringLiteral("TEF001.txt"))));
-    EXPECT_FALSE(existe(trabalho(QStringLiteral("FormasPG_TEF.tmp"))));
+    // An administrative print is no coupon's: the sale's record is left to the sale.
+    EXPECT_TRUE(existe(trabalho(QStringLiteral("FormasPG_TEF.tmp"))));
     mensagensEsperadas();
 }
 
@@ -251,8 +261,34 @@ TEST_F(ComprovantesTef, SegundoDeTresCancelamentosRecusadoMantemORegistro)
     EXPECT_FALSE(TEF_CancelaTransacoesPendentes(false));
     EXPECT_EQ(headers().filter(QStringLiteral("CNC")).size(), 2);
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("não foi cancelada.")));
-    EXPECT_TRUE(existe(trabalho(QStringLiteral("FormasPG_TEF.tmp"))));
+    // The first, cancelled, leaves the record: another try cancels only what is left.
+    EXPECT_EQ(valores(trabalho(kArquivoFormas)), (QStringList { QStringLiteral("20.00"), QStringLiteral("30.00") }));
     mensagensEsperadas();
+}
+
+// Three cards of a sale that did not stand, all confirmed: undone last first, each by its cancellation (whose receipt
+// is none of the sale's). The second refused stops there, the record keeping it and the first, the third cancelled.
+TEST_F(ComprovantesTef, CartoesConfirmadosCanceladosDoUltimoAoPrimeiro)
+{
+    for (int n = 1; n <= 3; ++n) {
+        ASSERT_TRUE(pagarCartao(n, n, Decimal(10 * n)));
+        ASSERT_TRUE(TEF_ConfirmaTransacao(n));
+    }
+    roteiro({ QStringLiteral("CNC ok"), QStringLiteral("CNC nega") });
+    mensagens().responder({ RespOK, RespOK, RespOK });
+    EXPECT_FALSE(TEF_AcertaTransacoesDaVenda(false));
+    const QStringList cnc = headers().filter(QStringLiteral("CNC"));
+    EXPECT_EQ(cnc.size(), 2);
+    EXPECT_TRUE(pedidos().at(headers().indexOf(QStringLiteral("CNC"))).contains("003-000 = 3000\r\n"));
+    EXPECT_EQ(valores(trabalho(kArquivoFormas)), (QStringList { QStringLiteral("10.00"), QStringLiteral("20.00") }));
+
+    // Another try cancels the two left.
+    mensagens().responder({ RespOK, RespOK });
+    const std::optional<QStringList> feitas = TEF_AcertaTransacoesDaVenda(false);
+    ASSERT_TRUE(feitas);
+    EXPECT_EQ(feitas->size(), 2);
+    EXPECT_EQ(headers().filter(QStringLiteral("CNC")).size(), 4);
+    EXPECT_FALSE(existe(trabalho(kArquivoFormas)));
 }
 
 } // namespace

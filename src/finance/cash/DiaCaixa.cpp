@@ -252,6 +252,11 @@ bool Excluir_Dia_Caixa(const QDate& data, const QString& situacao, const QString
     if (!data.isValid() || !Verifica_Acesso(QStringLiteral("LCX_EXC"), true))
         return false;
     const QString titulo = QStringLiteral("Excluir Caixa");
+    if (const std::optional<QString> recusa
+        = Recusa_Exclusao_Caixa(data, sessao().iCodigoFilial, turno, departamento, operador)) {
+        ExibeMsg(*recusa, titulo, MsgAviso);
+        return false;
+    }
     QString fechado;
     Turno_Caixa_Data(data, sessao().iCodigoFilial, QStringLiteral("F"), fechado, {}, false, departamento);
     if (situacao == QLatin1String("F") || !fechado.isEmpty()) {

@@ -3,6 +3,7 @@
 #include "shared/auditoria/Auditoria.h"
 #include "shared/caixa/AberturaCaixa.h"
 #include "shared/caixa/EstadoCaixa.h"
+#include "shared/caixa/LancamentoDaVenda.h"
 #include "shared/caixa/RegrasCaixa.h"
 #include "shared/caixa/TomadaDiaCaixa.h"
 #include "shared/core/Erros.h"
@@ -66,12 +67,23 @@ QString Nome_Conta_Caixa(const QString& conta)
         .trimmed();
 }
 
+bool Lancamento_Caixa_Pode_Mudar(qint64 chave, const QString& titulo)
+{
+    const std::optional<QString> recusa = Recusa_Lancamento_Da_Venda(chave);
+    if (recusa)
+        ExibeMsg(*recusa, titulo, MsgAviso);
+    return !recusa;
+}
+
 ResultadoLancamentoCaixa Grava_Lancamento_Caixa(const DiaDeCaixa& dia, const LancamentoCaixa& l)
 {
     const QString valorTexto = l.valor.trimmed();
     const bool valorVazio = valorTexto.isEmpty() || valorTexto == QLatin1String("0,00");
     if (l.filial.trimmed().isEmpty() && l.conta.trimmed().isEmpty() && l.historico.trimmed().isEmpty() && valorVazio)
         return {};
+    const std::optional<int> chaveDada = l.chave.trimmed().isEmpty() ? std::nullopt : codigoDigitado(l.chave);
+    if (chaveDada && !Lancamento_Caixa_Pode_Mudar(*chaveDada, QStringLiteral("ALTERAR MOV. CAIXA")))
+        return { std::nullopt, QStringLiteral("VALOR") };
     const QString tituloConta = QStringLiteral("ERRO CÓD. CONTA CAIXA");
     if (l.conta.trimmed().isEmpty())
         return recusaMovimentoCaixa(QStringLiteral("O código da conta não pode ser em branco. Tente novamente."),
@@ -115,7 +127,6 @@ ResultadoLancamentoCaixa Grava_Lancamento_Caixa(const DiaDeCaixa& dia, const Lan
     if (!Verifica_Acesso(QStringLiteral("LCX_NOVO"), true))
         return { std::nullopt, QStringLiteral("VALOR") };
 
-    const std::optional<int> chaveDada = l.chave.trimmed().isEmpty() ? std::nullopt : codigoDigitado(l.chave);
     const QString extra = l.extraCaixa ? QStringLiteral("S") : QStringLiteral("N");
     const QString auditoria = historico.left(30) + QStringLiteral(" - VALOR : ") + valorParaAuditoria(valor);
     try {
@@ -189,6 +200,8 @@ bool Exclui_Lancamento_Caixa(const DiaDeCaixa& dia, qint64 chave)
     const std::optional<LancamentoCaixa> l = Le_Lancamento_Caixa(chave);
     if (!l || l->historico.trimmed().toUpper() == QLatin1String("SALDO ANTERIOR")
         || l->conta.trimmed() == QString::number(contas_caixa::SaldoAnterior))
+        return false;
+    if (!Lancamento_Caixa_Pode_Mudar(chave, QStringLiteral("EXCLUIR MOV. CAIXA")))
         return false;
     if (ExibeMsg(QStringLiteral("Deseja realmente excluir o movimento de caixa: ") + l->chave + QStringLiteral(" - ")
                 + l->historico + QStringLiteral(" ? "),

@@ -47,6 +47,10 @@ ResultadoLancamentoCaixa Grava_Lancamento_Caixa(const DiaDeCaixa& dia, const Lan
 // Deletes the movement after the question; "SALDO ANTERIOR" lines are never deleted. True when deleted.
 bool Exclui_Lancamento_Caixa(const DiaDeCaixa& dia, qint64 chave);
 
+// A movement the till wrote for a sale of a closed shift (LancamentoDaVenda.h) is neither deleted nor changed, on the
+// screen ("Alterar", "Gravar", "Excluir") or by its routines: false after the box that says why.
+bool Lancamento_Caixa_Pode_Mudar(qint64 chave, const QString& titulo);
+
 // The stored movement (for Cancelar); nothing when it is gone.
 std::optional<LancamentoCaixa> Le_Lancamento_Caixa(qint64 chave);
 

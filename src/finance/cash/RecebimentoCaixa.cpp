@@ -163,20 +163,6 @@ void devolverDocumento(int chave, const QString& recebidoLido, int chaveCupom, q
     }
 }
 
-// A coupon document no coupon came out for: the till that claimed the sale went away before printing it.
-void cancelarDocumentoSemCupom(int chaveCupom)
-{
-    try {
-        UnidadeDeTrabalho unidade(QStringLiteral("Recebimento no caixa: documento sem cupom"));
-        Cancela_Documento_Venda(chaveCupom, unidade);
-        unidade.commit();
-    } catch (const std::exception& erro) {
-        Grava_Log_Diversos(QStringLiteral("RecebimentoCaixa-Devolucao"),
-            QStringLiteral("Documento do cupom ") + QString::number(chaveCupom) + QStringLiteral(" não cancelado: ")
-                + textoDoErro(erro));
-    }
-}
-
 struct Recebimento {
     int chavePedido = 0;
     int chaveCupom = 0;
@@ -442,7 +428,8 @@ bool Recebe_Documento_Com_Cupom(DocumentoNoCaixa& doc)
     }
     // A claim taken over whose coupon did not print: no coupon stands for its document.
     if (cupomRetomado)
-        cancelarDocumentoSemCupom(cupomRetomado->chave);
+        // The till that claimed the sale went away before printing its coupon.
+        Cancela_Doc_Cupom_Nao_Impresso(cupomRetomado->chave, QStringLiteral("RecebimentoCaixa-Devolucao"));
     const int chaveCupom = Cria_Doc_Cupom_Fiscal(doc.chave, emCurso.conexao());
     int chaveImpressa = chaveCupom;
     if (chaveCupom <= 0 || !emitirCupom(chaveImpressa, doc.chave, doc.origem)) {
@@ -531,59 +518,6 @@ bool Quita_Documento(DocumentoNoCaixa& doc)
     limpar(doc);
     Restaura_Cursor_Ocupado();
     return true;
-}
-
-bool Cancela_Ultimo_Cupom(const QString& origem)
-{
-    const QString titulo = QStringLiteral("CANCELAR CUPOM FISCAL");
-    if (!Verifica_Acesso(QStringLiteral("CF_EMITIR"), true) || !Impressora_Fiscal_Configurada() || !ECF_AbrePorta())
-        return false;
-    if (!Verifica_Acesso(QStringLiteral("CF_CANCEL"), true)
-        || !Verifica_Caixa_Aberto(plataforma::hoje().toString(QStringLiteral("dd/MM/yyyy")), {}, true, {}))
-        return false;
-    if (ExibeMsg(QStringLiteral("Deseja realmente cancelar o |último cupom fiscal?"), titulo, MsgPergunta) != RespSim)
-        return false;
-    bool feito = false;
-    // The coupon the printer is about to cancel: its number, and the printer's serial, name this till's document.
-    const bool portaAberta = ECF_AbrePorta();
-    const QString cupom = portaAberta ? QString::number(ECF_NumeroCupom()) : QString();
-    QString serie;
-    if (portaAberta)
-        ECF_NumeroSerie(serie);
-    if (portaAberta && ECF_CancelaUltimoCupom(nullptr)) {
-        const bool local = origem != QLatin1String("REMOTO");
-        if (local)
-            ExibeMsg(QStringLiteral("Agora selecione a venda referente ao cupom fiscal cancelado|para que o sistema "
-                                    "possa exclui-la."),
-                QStringLiteral("EXCLUIR"), MsgInformacao);
-        QString erro;
-        try {
-            UnidadeDeTrabalho unidade(QStringLiteral("Cancelamento do ultimo cupom fiscal"));
-            Auditoria_Sistema(QStringLiteral("E"), QStringLiteral("CANCELOU O ULTIMO CUPOM FISCAL"), unidade);
-            const int chave = local ? Chave_Cupom_ECF(cupom, serie, sessao().iCodigoFilial) : 0;
-            if (chave > 0) {
-                Cancela_Documento_Venda(chave, unidade);
-                Auditoria_Sistema(QStringLiteral("E"),
-                    QStringLiteral("CANCELOU A ÚLTIMA VENDA ECF NR: ") + QString::number(chave), unidade);
-            }
-            unidade.commit();
-            feito = true;
-        } catch (const std::exception& e) {
-            erro = textoDoErro(e);
-        }
-        if (feito && local)
-            ExibeMsg(QStringLiteral("O último cupom fiscal foi cancelado com sucesso."),
-                QStringLiteral("CUPOM CANCELADO"), MsgInformacao);
-        if (!erro.isEmpty())
-            ExibeMsg(erro + QStringLiteral("|A Transação será cancelada"), QStringLiteral("ERRO CANCELAR CUPOM FISCAL"),
-                MsgErro);
-    } else {
-        ExibeMsg(QStringLiteral("Erro ao tentar cancelar o último cupom fiscal.|Verifique a impressora fiscal, ou se o "
-                                "último cupom já foi cancelado."),
-            QStringLiteral("ERRO CANCELAR CUPOM FISCAL"), MsgErro);
-    }
-    ECF_FechaPorta();
-    return feito;
 }
 
 } // namespace pellurix::caixa

@@ -56,7 +56,8 @@ bool Recebe_Documento_Com_Cupom(DocumentoNoCaixa& doc);
 // whose coupon printed without the receipt recorded: F12 finishes it), is refused. True when settled.
 bool Quita_Documento(DocumentoNoCaixa& doc);
 
-// F6: cancels the printer's last coupon and, for the local origin, the highest coupon document.
+// F6: cancels the printer's last coupon and, for the local origin, its coupon document. The cards that paid it through
+// TEF are cancelled at the network with it; while they cannot be, the coupon is not cancelled.
 bool Cancela_Ultimo_Cupom(const QString& origem);
 
 } // namespace pellurix::caixa

@@ -1,6 +1,7 @@
 #include "config/ConfigNFE_DFX.h"
 #include "dfe/core/texto/ChaveAcesso.h"
 #include "finance/cash/FechamentoCaixa.h"
+#include "finance/cash/MovimentoCaixa.h"
 #include "nfce/AndamentoMemo.h"
 #include "nfce/CancelamentoNFCe.h"
 #include "nfce/CancelamentoNFe.h"
@@ -12,6 +13,7 @@
 #include "nfce/tests/SefazNFCe.h"
 #include "platform/Caminhos.h"
 #include "platform/Relogio.h"
+#include "sales/consultation/AcoesFiscaisConsulta.h"
 #include "sales/orders/gravacao/GravaPedido.h"
 #include "sales/orders/tests/TurnosDaVenda.h"
 #include "sales/orders/tests/VendaExemplo.h"
@@ -22,6 +24,7 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/mensagens/Dialogos.h"
 #include "shared/sistema/EscolhaArquivo.h"
+#include "testsupport/OutraEstacao.h"
 
 #include <QDir>
 #include <QFile>
@@ -59,6 +62,26 @@ protected:
         QFile f(caminho);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(texto.toUtf8());
+    }
+    // The authorised note's file as an NF-e of branch 1, where its cancellation finds it; the folder.
+    QString gravarNFe(const NFCeAutorizada& a)
+    {
+        const QString pasta
+            = plataforma::caminhoLocal(sessao().sPastaSistema + QStringLiteral("NFe\\Log20\\XmlDestinatario_Filial01"));
+        QDir().mkpath(pasta);
+        gravar(pasta + QLatin1Char('/') + a.chave + QStringLiteral("-nfe.xml"), a.xml);
+        return pasta;
+    }
+    // The user types the cancellation's justification when it is asked for.
+    static void justificarCancelamento()
+    {
+        JanelasDialogos dialogos;
+        dialogos.dialogoBox = [](const QString&, const QString&, const QString&, int, const QString&, bool, bool,
+                                  const QString&, QString& resultado) {
+            resultado = QStringLiteral("VENDA DESFEITA PELO CLIENTE");
+            return true;
+        };
+        registrarJanelasDialogos(dialogos);
     }
     // Cancels the authorised note of that NFC document from branch 1's folder, the progress lines in `andamento`.
     void cancelarNFCe(const NFCeAutorizada& a, int chaveNFC)
@@ -675,10 +698,7 @@ TEST_F(ConsultaCancelamento, CancelaNFe)
 {
     const NFCeAutorizada a = autorizar(540); // the double answers the event whatever the model
     pedidoComNFC(7401, 7402, 540, QStringLiteral("100"), a.chave, a.protocolo);
-    const QString pastaNFe
-        = plataforma::caminhoLocal(sessao().sPastaSistema + QStringLiteral("NFe\\Log20\\XmlDestinatario_Filial01"));
-    QDir().mkpath(pastaNFe);
-    gravar(pastaNFe + QLatin1Char('/') + a.chave + QStringLiteral("-nfe.xml"), a.xml);
+    const QString pastaNFe = gravarNFe(a);
 
     struct Caso {
         int cStat;
@@ -773,17 +793,8 @@ TEST_F(ConsultaCancelamento, NFeDoPedidoCanceladaDevolveAsContasAoPedido)
     };
     for (const QString& sql : notaDoPedido)
         ASSERT_TRUE(Executa_SQL_Transacao(sql, QStringLiteral("teste"))) << sql.toStdString();
-    const QString pastaNFe
-        = plataforma::caminhoLocal(sessao().sPastaSistema + QStringLiteral("NFe\\Log20\\XmlDestinatario_Filial01"));
-    QDir().mkpath(pastaNFe);
-    gravar(pastaNFe + QLatin1Char('/') + a.chave + QStringLiteral("-nfe.xml"), a.xml);
-    JanelasDialogos dialogos;
-    dialogos.dialogoBox = [](const QString&, const QString&, const QString&, int, const QString&, bool, bool,
-                              const QString&, QString& resultado) {
-        resultado = QStringLiteral("VENDA DESFEITA PELO CLIENTE");
-        return true;
-    };
-    registrarJanelasDialogos(dialogos);
+    gravarNFe(a);
+    justificarCancelamento();
     const auto contas = [](int chave) {
         return valor(QStringLiteral("SELECT COUNT(*) FROM DUP_REC WHERE CHAVE_TABELA_VENDA = ?"), { chave });
     };
@@ -796,6 +807,73 @@ TEST_F(ConsultaCancelamento, NFeDoPedidoCanceladaDevolveAsContasAoPedido)
     EXPECT_EQ(nf("STATUS_NF", nota), QStringLiteral("135"));
     EXPECT_EQ(contas(nota), QStringLiteral("0"));
     EXPECT_EQ(contas(pedido), QStringLiteral("3"));
+}
+
+// Shift 01 sells 100,00 in cash, made into an NF-e, and closes with it; shift 02 opens carrying it. "Cancelar &NF" on
+// the order's row of the order consultation cancels the NF-e and, answered "Sim", the order: shift 01 still reads as
+// it closed, and the 100,00 leaves the drawer as a row of shift 02. That row is the till's record of the refund: the
+// cash-movement screen does not delete it. (Deleted, shift 02 closed at 100,00 while its drawer had given them back.)
+TEST_F(ConsultaCancelamento, NFeDeVendaDeTurnoFechadoCanceladaNaConsulta)
+{
+    gravarPedido(); // the sale's client, stock and settings
+    const NFCeAutorizada a = autorizar(561);
+    const DiaDeCaixa turno01 = teste::turnoDeHoje("01");
+    const DiaDeCaixa turno02 = teste::turnoDeHoje("02");
+    ASSERT_TRUE(teste::abrirTurnoDeHoje(mensagens(), "01"));
+    PedidoParaGravar p = teste::vendaExemplo(plataforma::hoje(), 4);
+    p.planos = { LinhaPagamento { 1, 1, QStringLiteral("A VISTA"), plataforma::hoje(), p.totalLiquido, {} } };
+    const ResultadoGravacaoPedido venda = GravarPed(p);
+    ASSERT_TRUE(venda.gravado()) << mensagens().inesperadas().join(u'|').toStdString();
+    const int nota = 7421;
+    for (const QString& sql :
+        { QStringLiteral("INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, NR_PED_ORC_OS, NR_NF, SERIE_NF, "
+                         "DATA_EMISSAO, STATUS, VR_TOTAL_LIQUIDO, CODIGO_CLIENTE, VENDA) VALUES (%1, 'NF', 1, "
+                         "'NF01-1-561', 561, 1, CURRENT_DATE, 'A', 100, 2, 'S')")
+                .arg(nota),
+            QStringLiteral("INSERT INTO VEN_NF (CHAVE_TABELA, STATUS_NF, CHAVE_NFE, NR_RECIBO_NF, NFE_ENVIADA, "
+                           "TP_EMISS, PEDIDO_RECUPERADO) VALUES (%1, '100', '%2', '%3', 'S', 1, %4)")
+                .arg(nota)
+                .arg(a.chave, a.protocolo)
+                .arg(venda.chave),
+            QStringLiteral(
+                "UPDATE VEN_BASIC SET VINCULO_TIPO_DOC = 'NF', VINCULO_DOC = 'NF01-561' WHERE CHAVE_TABELA = %1")
+                .arg(venda.chave) })
+        ASSERT_TRUE(Executa_SQL_Transacao(sql, QStringLiteral("teste"))) << sql.toStdString();
+    gravarNFe(a);
+    Decimal fechamento01;
+    ASSERT_EQ(Grava_Fechamento_Caixa(turno01, &fechamento01), ResultadoFechamento::Fechado);
+    ASSERT_EQ(fechamento01, Decimal(100));
+    ASSERT_TRUE(teste::abrirTurnoDeHoje(mensagens(), "02"));
+    justificarCancelamento();
+    AcoesFiscaisConsulta acoes; // as the windows install them at start
+    acoes.cancelarNFe = [](int chaveNFe, QStringList& memo) { return Cancela_NFe(chaveNFe, memo); };
+    definirAcoesFiscaisConsulta(std::move(acoes));
+    trocarMensagens(std::make_unique<teste::MensagensRespondidas>(RespSim));
+
+    LinhaConsultaVenda linha;
+    linha.chave = venda.chave;
+    linha.numero = basic("NR_PED_ORC_OS", venda.chave);
+    linha.tipoDoc = QStringLiteral("PED");
+    linha.vinculoDocProprio = QStringLiteral("NF01-561");
+    linha.chaveVinculada = nota;
+    linha.statusNF = QStringLiteral("100");
+    QStringList memo;
+    EXPECT_TRUE(Cancela_NF_Pedido(linha, memo));
+    definirAcoesFiscaisConsulta({});
+    EXPECT_EQ(nf("STATUS_NF", nota), QStringLiteral("135")) << memo.join(u'\n').toStdString();
+    EXPECT_EQ(basic("CANCELADO || CANCELADO_TURNO_FECHADO", venda.chave), QStringLiteral("SS"));
+    EXPECT_EQ(Saldo_Dia_Caixa(turno01), Decimal()) << "shift 01 as it closed";
+    const qint64 estorno
+        = valor(QStringLiteral("SELECT CHAVE_CAIXA FROM CAIXA WHERE CHAVE_VENDA = ?"), { venda.chave }).toLongLong();
+    EXPECT_EQ(valor(QStringLiteral("SELECT TURNO || ' ' || VALOR FROM CAIXA WHERE CHAVE_CAIXA = ?"), { estorno }),
+        QStringLiteral("02 100.00"));
+
+    mensagens().limpar();
+    EXPECT_FALSE(Exclui_Lancamento_Caixa(turno02, estorno));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("não pode ser excluído nem alterado")));
+    Decimal fechamento02;
+    ASSERT_EQ(Grava_Fechamento_Caixa(turno02, &fechamento02), ResultadoFechamento::Fechado);
+    EXPECT_EQ(fechamento02, Decimal()) << "100,00 carried, 100,00 given back";
 }
 
 } // namespace

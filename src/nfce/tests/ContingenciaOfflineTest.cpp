@@ -799,6 +799,32 @@ TEST_F(ContingenciaOffline, ReemissaoRejeitadaDeNovoMantemOEstadoDoPedido)
     EXPECT_EQ(valor(estado, { pedido }).toStdString(), antes.toStdString());
 }
 
+// A sale paid at 23:50 whose note went out in contingency, sent by the manager at 00:10: the authorisation stored the
+// next day leaves the day the sale was paid as it was, the order settled on it, not on the day the authority answered.
+TEST_F(ContingenciaOffline, AutorizacaoDoDiaSeguinteMantemODiaDoPagamento)
+{
+    const QDate dia = plataforma::hoje();
+    plataforma::fixarRelogio(QDateTime(dia, QTime(23, 50)));
+    // Paid as a table's closing pays it, before its note.
+    ASSERT_TRUE(Executa_SQL_Transacao(
+        QStringLiteral("UPDATE VEN_BASIC SET STATUS = 'Q', DATA_QUITACAO = '%1' WHERE CHAVE_TABELA = %2")
+            .arg(dia.toString(Qt::ISODate))
+            .arg(pedido),
+        QStringLiteral("mesa paga")));
+    const int contingencia = notasEmContingencia(1).value(0);
+    const QString quitacao
+        = QStringLiteral("SELECT STATUS || ' ' || DATA_QUITACAO FROM VEN_BASIC WHERE CHAVE_TABELA = ?");
+    const QString doPagamento = QStringLiteral("Q ") + dia.toString(Qt::ISODate);
+    ASSERT_EQ(valor(quitacao, { pedido }), doPagamento) << andamento.join(QLatin1Char('\n')).toStdString();
+
+    plataforma::fixarRelogio(QDateTime(dia.addDays(1), QTime(0, 10)));
+    roteiro({});
+    enviarPeloGerenciador(contingencia);
+    plataforma::fixarRelogio({});
+    ASSERT_EQ(nota(contingencia).status, QStringLiteral("100")) << andamento.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(valor(quitacao, { pedido }), doPagamento);
+}
+
 // An order whose note waits for the authority (stored in contingency, or sent without an answer) is not cancelled on
 // its own: the note may be or become authorised. The note the authority authorised is stored as such, whether the
 // manager sends it or consults it by its key; the order is the sale of that note and names it, so that the order

@@ -123,16 +123,15 @@ void Marca_NF_Cancelada(qint64 chaveTabela, const QString& status, QString& pedi
         QStringLiteral("UPDATE VEN_BASIC SET CANCELADO = 'S' WHERE CHAVE_TABELA = ?"), unidade, { chaveTabela });
     Grava_Status_NF(unidade, chaveTabela, status);
     if (!jaMarcada) {
-        if (Config_NF(QStringLiteral("Nota_Fiscal-Baixar_Estoque")).trimmed() == QLatin1String("S")) {
+        // The order the note came from moved the stock itself: the user is told it stays until that order goes.
+        if (Config_NF(QStringLiteral("Nota_Fiscal-Baixar_Estoque")).trimmed() == QLatin1String("S"))
             Pedido_Baixou_Estoque_NF(chave, pedidoEstoque);
-            // The stock is part of the marking: a product that cannot take its stock back rolls the whole
-            // marking back (the caller tells the user, and the manager's consultation completes it later).
-            if (pedidoEstoque.trimmed() == QLatin1String("0")) {
-                const QString operacao = MostraCampo_Txt(
-                    QStringLiteral("VEN_NF"), QStringLiteral("CHAVE_TABELA"), chave, QStringLiteral("OPERACAO"));
-                ExtornarItensNF(operacao.left(1), chave, unidade);
-            }
-        }
+        // The stock is part of the marking: a product that cannot take its stock back rolls the whole marking back
+        // (the caller tells the user, and the manager's consultation completes it later). What comes back is what
+        // the note's own save moved.
+        const QString operacao = MostraCampo_Txt(
+            QStringLiteral("VEN_NF"), QStringLiteral("CHAVE_TABELA"), chave, QStringLiteral("OPERACAO"));
+        ExtornarItensNF(operacao.left(1), chave, unidade);
         Devolve_Contas_Aos_Pedidos_Da_NF(chaveTabela, unidade);
         // The authority holds the note cancelled, so the marking goes on whatever was settled meanwhile: only the
         // open receivables go. A settled one is the record of money received, kept and told.

@@ -11,6 +11,7 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/estoque/Estoque.h"
+#include "shared/estoque/RazaoEstoque.h"
 #include "shared/estoque/RegraEstoque.h"
 #include "shared/fiscal/SituacaoNF.h"
 #include "shared/numeros/Numeros.h"
@@ -356,6 +357,7 @@ void Insere_Itens_NF(ContextoGravacaoNF& c, AvisosGravacaoNF& avisos, TDescTrans
     for (const ItemNF& item : nota.itens)
         produtos << item.CODIGO;
     const RegraEstoque regra(transacao, produtos);
+    RazaoEstoque razao(transacao);
     const QHash<QString, QString> nomes = [&] {
         const TransacaoEmUso emUso(transacao);
         return Valores_Por_Codigos(
@@ -407,7 +409,8 @@ void Insere_Itens_NF(ContextoGravacaoNF& c, AvisosGravacaoNF& avisos, TDescTrans
             if (pedido.trimmed() != QLatin1String("0"))
                 avisos.pedidoQueBaixouEstoque = pedido;
             else
-                regra.mover(transacao, item.CODIGO, c.filial, item.QTDE, sentido);
+                regra.mover(razao, item.CODIGO, c.filial, item.QTDE, sentido,
+                    { { TipoDocEstoque::Venda, c.chave }, item.ORDEM, MotivoEstoque::NotaFiscal });
         }
         const QString grade = textoGrade(item, nomes.value(item.CODIGO));
         if (!grade.trimmed().isEmpty()) {

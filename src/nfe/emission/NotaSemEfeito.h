@@ -11,9 +11,10 @@ struct TDescTransacao;
 
 namespace pellurix::nfe {
 
-// In the caller's unit, after it stored the NF's status: when the stored status ends the NF so, the goods its save
-// took come back (ExtornarItensNF). Nothing for any other status, for a cancelled NF, for one made from an order
-// (the order moved the stock) or for one whose goods came back already.
+// In the caller's unit, after it stored the NF's status: when the stored status ends the NF so, what its save moved
+// comes back (ExtornarItensNF, by the NF's ledger rows still standing, so a second voiding, a later cancellation or
+// an alteration gives nothing more). Nothing for any other status, for a cancelled NF or for one made from an order
+// (the order moved the stock).
 void Devolve_Estoque_NF_Sem_Efeito(qint64 chaveTabela, TDescTransacao& transacao);
 
 // A denial a consultation by key found, stored in a unit of its own as Alinha_Status_NF stores a status, the goods

@@ -8,6 +8,7 @@
 #include "shared/data/Transacao.h"
 #include "shared/data/ValoresSql.h"
 #include "shared/estoque/Estoque.h"
+#include "shared/estoque/RazaoEstoque.h"
 #include "shared/estoque/RegraEstoque.h"
 #include "shared/mensagens/Dialogos.h"
 
@@ -30,6 +31,7 @@ struct MovimentoNF {
     struct Item {
         QString produto;
         Decimal qtde;
+        int ordem = 0;
     };
     int filial = 0;
     QList<Item> itens;
@@ -44,10 +46,10 @@ std::optional<MovimentoNF> movimentoDaNF(const QString& chaveNF)
         return std::nullopt;
     MovimentoNF m;
     QSqlQuery q = Executa_Select(
-        QStringLiteral("SELECT CODIGO_PRODUTO, QTDE FROM VEN_ITENS WHERE CHAVE_TABELA = ? ORDER BY ORDEM"),
+        QStringLiteral("SELECT CODIGO_PRODUTO, QTDE, ORDEM FROM VEN_ITENS WHERE CHAVE_TABELA = ? ORDER BY ORDEM"),
         { chaveNF.trimmed().toLongLong() });
     while (q.next())
-        m.itens.append({ textoDoCampo(q, 0), decimalDoCampo(q, 1) });
+        m.itens.append({ textoDoCampo(q, 0), decimalDoCampo(q, 1), q.value(2).toInt() });
     m.filial = MostraCampo_Num(
         QStringLiteral("VEN_BASIC"), QStringLiteral("CHAVE_TABELA"), chaveNF.trimmed(), QStringLiteral("FILIAL"))
                    .toInt();
@@ -66,22 +68,9 @@ std::optional<bool> saidaDaOperacao(const QString& operacao)
     return std::nullopt;
 }
 
-// Takes the NF's mark that its goods are back (JA_BAIXOU_ESTOQ_CONTROLE_MESA "N", as an open table's order that took
-// none): false when they came back already. The row stays held to the commit, so a second reversal on another
-// workstation waits for this one and then finds the mark.
-bool tomarDevolucaoDoEstoque(const QString& chaveNF, TDescTransacao& transacao)
-{
-    const TransacaoEmUso emUso(transacao);
-    QSqlQuery marca = Cria_Query(QStringLiteral("UPDATE VEN_BASIC SET JA_BAIXOU_ESTOQ_CONTROLE_MESA = 'N' WHERE "
-                                                "CHAVE_TABELA = ? AND JA_BAIXOU_ESTOQ_CONTROLE_MESA IS DISTINCT FROM "
-                                                "'N'"));
-    executar(marca, { chaveNF.trimmed().toLongLong() });
-    return marca.numRowsAffected() > 0;
-}
-
-} // namespace
-
-void ExtornarItensNF(const QString& operacao, const QString& chaveNF, TDescTransacao& transacao)
+// A note saved before the ledger began: its items by the stock rule as it stands, under the setting read now.
+void estornarPelaRegra(
+    RazaoEstoque& razao, const DocumentoEstoque& documento, const QString& operacao, const QString& chaveNF)
 {
     const std::optional<bool> saida = saidaDaOperacao(operacao);
     if (!saida)
@@ -89,16 +78,32 @@ void ExtornarItensNF(const QString& operacao, const QString& chaveNF, TDescTrans
     const std::optional<MovimentoNF> movimento = movimentoDaNF(chaveNF);
     if (!movimento)
         return;
-    exigirTransacaoAberta(transacao);
-    if (!tomarDevolucaoDoEstoque(chaveNF, transacao))
-        return;
     const SentidoEstoque sentido = *saida ? SentidoEstoque::VoltaDoCliente : SentidoEstoque::Saida;
     QStringList produtos;
     for (const MovimentoNF::Item& item : movimento->itens)
         produtos << item.produto;
-    const RegraEstoque regra(transacao, produtos);
+    const RegraEstoque regra(razao.transacao(), produtos);
     for (const MovimentoNF::Item& item : movimento->itens)
-        regra.mover(transacao, item.produto, movimento->filial, item.qtde, sentido);
+        regra.mover(razao, item.produto, movimento->filial, item.qtde, sentido,
+            { documento, item.ordem, MotivoEstoque::Estorno });
+}
+
+} // namespace
+
+void ExtornarItensNF(const QString& operacao, const QString& chaveNF, TDescTransacao& transacao)
+{
+    exigirTransacaoAberta(transacao);
+    const DocumentoEstoque documento { TipoDocEstoque::Venda, chaveNF.trimmed().toLongLong() };
+    RazaoEstoque razao(transacao);
+    {
+        const TransacaoEmUso emUso(transacao);
+        if (!Documento_No_Razao(documento)) {
+            estornarPelaRegra(razao, documento, operacao, chaveNF);
+            return;
+        }
+    }
+    // What the note's rows say it moved, whatever its setting, the operation, the holders or the recipes are now.
+    Desfaz_Movimentos_Documento(razao, documento, MotivoEstoque::Estorno);
 }
 
 void Anota_Nova_Emissao_NF(const QString& chaveNF, const QDate& emissao, TDescTransacao& transacao)

@@ -15,11 +15,12 @@ struct TDescTransacao;
 
 namespace pellurix::nfe {
 
-// Puts back the stock of the stored NF's items in the caller's open transaction, by the stock rule: an exit ("S")
-// or return ("R") is undone (the goods and the components they consumed come back), an entry ("E") is taken out
-// again, in the NF's branch; nothing when the NF does not move stock (Nota_Fiscal-Baixar_Estoque) or came from an
-// order, whose stock the order moves, nor a second time (a voided NF gave it back, then it is cancelled or altered).
-// Errors raise so the caller rolls back.
+// Puts back, in the caller's open transaction, what the stored NF's ledger rows say its save moved (an exit's goods
+// and the components they consumed come back, an entry's go out again), whatever its setting, holders and recipes
+// are now: nothing when it moved nothing. An NF saved before the ledger began is undone by the stock rule as it
+// stands: an exit ("S") or return ("R") comes back, an entry ("E") goes out again, in the NF's branch; nothing when
+// the NF does not move stock (Nota_Fiscal-Baixar_Estoque, read now) or came from an order, whose stock the order
+// moves. Errors raise so the caller rolls back.
 void ExtornarItensNF(const QString& operacao, const QString& chaveNF, TDescTransacao& transacao);
 
 // The stored NF about to be dated `emissao` (its signing) after its save moved the stock on the date it bore: that

@@ -319,6 +319,9 @@ TEST_F(GravacaoCompra, ExclusaoAuditaOEstorno)
         "'1234', 1, 1, 'NF', 7)",
         "INSERT INTO COM_ITENS (CHAVE_COMPRA, ORDEM, TIPO, CODIGO_PRODUTO, CODIGO_SUB_PRODUTO, QTDE) VALUES (15, 1, "
         "'PF', '000123', '1', 3)",
+        // The ledger's row of the line as the save wrote it.
+        "INSERT INTO MOV_ESTOQUE (TIPO_DOC, CHAVE_DOC, LINHA, TABELA, CODIGO, FILIAL, QTDE, QTDE_ESTOQUE, MOMENTO, "
+        "MOTIVO) VALUES ('COM', 15, 1, 'PRODUTOS', '000123', 1, 3, 3, CURRENT_TIMESTAMP, 'COMPRA')",
     });
     const std::optional<DocumentoCompra> d = Carrega_Compra(15);
     ASSERT_TRUE(d);
@@ -515,6 +518,67 @@ TEST_F(GravacaoCompra, CustoMedioDaCompraAlteradaOuExcluida)
     EXPECT_EQ(numero("SELECT ESTOQUE_ATUAL_FILIAL1 FROM PRODUTOS WHERE CODIGO = 'CAF'"), Decimal(10));
 }
 
+// The average cost as if a deleted purchase had never come in, replayed from what each purchase line met. Coffee holds
+// 10 at 8,00 in branch 1: 5 at 11,00 into branch 2, which held none, make 11,00 and, deleted, leave 8,00 (by the
+// average and by the cost price alike); 10 at 11,00 into branch 2 and then 10 at 14,00 into branch 1 make 12,50 and,
+// the first deleted, 11,00 (the 14,00 over branch 1's 10 at 8,00). Without a method, a product without an average cost
+// takes the cost of the first purchase that meets no stock: 1 at 13,00, then 2 at 12,00 meeting that unit; the first
+// deleted, the second would have met none: 12,00. Saved again unchanged, a purchase leaves the average where it was.
+TEST_F(GravacaoCompra, CustoMedioDaCompraExcluidaComoSeNuncaTivesseEntrado)
+{
+    struct Compra {
+        int filial;
+        int qtde;
+        const char* custo;
+    };
+    const struct {
+        const char* caso;
+        const char* metodo;
+        const char* inicial; // coffee's average cost, cost price and stock in branch 1
+        std::vector<Compra> compras; // the first is deleted, or saved again unchanged
+        const char *depoisDasCompras, *depois;
+        bool regravada = false;
+    } casos[] = {
+        { "filial vazia", "2", "8", { { 2, 5, "11" } }, "11", "8" },
+        { "compra depois dela", "2", "8", { { 2, 10, "11" }, { 1, 10, "14" } }, "12.5", "11" },
+        { "pelo preço de custo", "1", "8", { { 2, 5, "11" } }, "11", "8" },
+        { "primeiro custo", "0", "0", { { 1, 1, "13" }, { 1, 2, "12" } }, "13", "12" },
+        { "gravada de novo sem mudar", "2", "8", { { 2, 10, "11" }, { 1, 10, "14" } }, "12.5", "12.5", true },
+    };
+    const auto custoMedio = [] {
+        return numero("SELECT CUSTO_MEDIO FROM PRODUTOS WHERE CODIGO = 'CAF'").normalizado().toString().toStdString();
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        ASSERT_TRUE(ConfigGrava(
+            QStringLiteral("Produtos-CalcularCustoMedio"), QString::fromLatin1(c.metodo), QStringLiteral("N")));
+        executarSql({ "DELETE FROM COM_ITENS", "DELETE FROM COM_BASIC",
+            qPrintable(QStringLiteral("UPDATE PRODUTOS SET PCO_CUSTO = %1, CUSTO_MEDIO = %1, ESTOQUE_ATUAL_FILIAL1 = "
+                                      "%2, ESTOQUE_ATUAL_FILIAL2 = 0 WHERE CODIGO = 'CAF'")
+                           .arg(QLatin1String(c.inicial), QLatin1String(*c.inicial == '0' ? "0" : "10"))) });
+        QList<qint64> chaves;
+        for (const Compra& compra : c.compras) {
+            DocumentoCompra d = compraValida();
+            d.cabecalho.filial = d.cabecalho.filialEstoque = compra.filial;
+            d.cabecalho.tipoPgto = QStringLiteral("F");
+            d.cabecalho.chaveNFe.clear();
+            d.itens = { linha(QStringLiteral("CAF"), Decimal(compra.qtde),
+                Decimal::fromString(QString::fromLatin1(compra.custo))) };
+            chaves << gravar(d, {}, *c.metodo == '0' ? RespNao : RespSim);
+        }
+        EXPECT_EQ(custoMedio(), c.depoisDasCompras);
+        std::optional<DocumentoCompra> carregado = Carrega_Compra(chaves.first());
+        ASSERT_TRUE(carregado);
+        if (c.regravada) {
+            gravar(*carregado, edicao(chaves.first()), RespSim);
+        } else {
+            mensagens().responder({ RespSim, RespOK });
+            EXPECT_TRUE(Exclui_Compra(*carregado, chaves.first()));
+        }
+        EXPECT_EQ(custoMedio(), c.depois);
+    }
+}
+
 // The price question decides whether a purchase enters the average cost, and an alteration or a delete takes out only
 // what went in. 10 at 8,00 in stock, 5 bought at 11,00 answering "Não": 8,00, and 8,00 once deleted; saved answering
 // "Não" and altered to 10 answering "Sim": 9,50, deleted: 8,00; saved answering "Sim" (9,00) and saved again
@@ -568,8 +632,8 @@ TEST_F(GravacaoCompra, CustoMedioSoTiraOQueAPerguntaDePrecosDeixouEntrar)
 // Without an average-cost method, the first average cost a product takes is the first purchase line that brings it in
 // with nothing in stock, and it leaves with that line: an order brings nothing in and gives none; A (4 at 3,50) gives
 // it; B (2 at 9,00, meeting A's 4) and C (1 at 7,00 in branch 2, meeting none) do not, the product already has one. A
-// saved again keeps it, A altered to 5,00 gives 5,00, A deleted leaves it to C (the line that would have given it
-// without A), C deleted leaves none, since B met stock; B saved again comes in anew, meeting none now, and gives it.
+// saved again keeps it, A altered to 5,00 gives 5,00; A deleted leaves it as if A had never come in: B, the next to
+// come in, met nothing then and gives its 9,00; C deleted changes nothing more, and B saved again keeps its own.
 // Coffee, with an average of its own, keeps it throughout.
 TEST_F(GravacaoCompra, PrimeiroCustoMedioSaiComALinhaQueODeu)
 {
@@ -607,8 +671,8 @@ TEST_F(GravacaoCompra, PrimeiroCustoMedioSaiComALinhaQueODeu)
         const char* acu;
     };
     const Passo passos[] = { { "A salva de novo sem mudar", a, "3.5", "ACU|3,5" },
-        { "A com outro custo", a, "5", "ACU|5" }, { "A excluída", a, nullptr, "ACU|7" },
-        { "C excluída", c, nullptr, "ACU|0" }, { "B salva de novo", b, "9", "ACU|9" } };
+        { "A com outro custo", a, "5", "ACU|5" }, { "A excluída", a, nullptr, "ACU|9" },
+        { "C excluída", c, nullptr, "ACU|9" }, { "B salva de novo", b, "9", "ACU|9" } };
     for (const Passo& p : passos) {
         SCOPED_TRACE(p.oQue);
         std::optional<DocumentoCompra> carregado = Carrega_Compra(p.chave);

@@ -8,6 +8,7 @@
 #include "shared/data/EscritaLogada.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
+#include "shared/estoque/RazaoEstoque.h"
 #include "shared/data/ValoresSql.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/texto/Texto.h"
@@ -206,6 +207,7 @@ std::optional<FalhaComando> Exclui_Produto_Definitivo(const QString& codigo, con
                                                                             : QStringLiteral("CODIGO_PRODUTO");
             ExcluiRegistro(nomeTabela, Condicao(QStringLiteral(" where %1 = ?").arg(coluna), { codigo }), unidade);
         }
+        Apaga_Razao_Do_Produto(unidade, codigo);
         ExcluiRegistro(QStringLiteral("PRODUTOS"), Condicao(QStringLiteral(" where CODIGO = ?"), { codigo }), unidade);
         Auditoria_Sistema(QStringLiteral("E"),
             QStringLiteral("EXCLUIU PROD E SEUS LCTOS / '") + nome + QStringLiteral("' - ") + codigo, unidade);
@@ -367,8 +369,9 @@ std::optional<FalhaComando> Zerar_estoque_produtos()
 {
     try {
         UnidadeDeTrabalho unidade;
-        AlteraRegistro(
-            QStringLiteral("PRODUTOS"), Campo_Estoque_Filial(), QVariant::fromValue(Decimal()), Condicao(), unidade);
+        // What each product held is recorded as taken out: its stock stays the sum of its ledger rows.
+        Zera_Estoques_Da_Filial(unidade, QStringLiteral("PRODUTOS"), sessao().iCodigoFilial,
+            { { TipoDocEstoque::Cadastro, 0 }, 0, MotivoEstoque::Cadastro });
         unidade.commit();
         return std::nullopt;
     } catch (const std::exception& erro) {

@@ -8,6 +8,7 @@
 #include "shared/data/EscritaLogada.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
+#include "shared/estoque/RazaoEstoque.h"
 #include "shared/fiscal/RegrasFiscais.h"
 #include "shared/produtos/CodigosProduto.h"
 #include "shared/texto/Texto.h"
@@ -139,6 +140,12 @@ void auditaCusto(TDescTransacao& t, const QString& codigo, const Decimal& anteri
         t);
 }
 
+// The stock typed in the register is the register's movement in the ledger.
+OrigemEstoque origemCadastro()
+{
+    return { { TipoDocEstoque::Cadastro, 0 }, 0, MotivoEstoque::Cadastro };
+}
+
 void gravaLinhaProduto(TDescTransacao& t, const RegistroProduto& p, const QString& modo, const Decimal& custoAnterior)
 {
     const QString tabela = QStringLiteral("PRODUTOS");
@@ -146,13 +153,15 @@ void gravaLinhaProduto(TDescTransacao& t, const RegistroProduto& p, const QStrin
     if (modo == kModoInsercao) {
         QStringList colunas { QStringLiteral("CODIGO"), QStringLiteral("CODIGO_PRODUTO"),
             QStringLiteral("DATA_CADASTRO"), estoque };
-        QVariantList valores { p.codigo, maiusculas(p.codigo.left(12)), plataforma::hoje(),
-            decimal(p.estoqueLiberado ? p.estoque : Decimal()) };
+        const Decimal inicial = p.estoqueLiberado ? p.estoque : Decimal();
+        const LinhaEstoque cadastrado { tabela, p.codigo, Parte_Da_Coluna(tabela, inicial), true, inicial };
+        QVariantList valores { p.codigo, maiusculas(p.codigo.left(12)), plataforma::hoje(), decimal(cadastrado.delta) };
         for (const auto& [coluna, valor] : colunasComuns(p)) {
             colunas << coluna;
             valores << valor;
         }
         InsereRegisto(tabela, colunas, valores, t);
+        RazaoEstoque(t).anotar(cadastrado, sessao().iCodigoFilial, origemCadastro());
         auditaCusto(t, p.codigo, custoAnterior, p.custo);
         Auditoria_Sistema(
             QStringLiteral("I"), QStringLiteral("INCLUIU PRODUTO / ") + p.nome + QStringLiteral(" - ") + p.codigo, t);
@@ -162,11 +171,12 @@ void gravaLinhaProduto(TDescTransacao& t, const RegistroProduto& p, const QStrin
     for (const auto& [coluna, valor] : colunasComuns(p))
         AlteraRegistro(tabela, coluna, valor, doProduto(p.codigo), t);
     // Stock moves on other workstations while this form is open: only the change made here is added.
-    if (p.estoqueLiberado && p.estoque != p.estoqueCarregado)
-        AlteraRegistro(tabela, estoque,
-            QVariant::fromValue(ExpressaoSql {
-                QStringLiteral("COALESCE(%1, 0) + ?").arg(estoque), { decimal(p.estoque - p.estoqueCarregado) } }),
-            doProduto(p.codigo), t);
+    if (p.estoqueLiberado && p.estoque != p.estoqueCarregado) {
+        const Decimal mudanca = p.estoque - p.estoqueCarregado;
+        RazaoEstoque(t).mover(
+            { tabela, p.codigo, Parte_Da_Coluna(tabela, mudanca), true, mudanca }, sessao().iCodigoFilial,
+            origemCadastro());
+    }
     Auditoria_Sistema(
         QStringLiteral("A"), QStringLiteral("ALTEROU PRODUTO / ") + p.nome + QStringLiteral(" - ") + p.codigo, t);
 }

@@ -5,6 +5,7 @@
 #include "shared/data/EscritaLogada.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/ValoresSql.h"
+#include "shared/estoque/RazaoEstoque.h"
 #include "shared/numeros/Numeros.h"
 #include "shared/texto/Texto.h"
 
@@ -31,11 +32,11 @@ void gravarEstoque(const RegistroCadastro& r, TDescTransacao& transacao)
     const Decimal mudanca = decimalDe(r.value(kSubProdutoEstoque)) - decimalDe(r.value(kSubProdutoEstoqueLido));
     if (mudanca.isZero())
         return;
-    const QString coluna = QStringLiteral("ESTOQUE_ATUAL_FILIAL%1").arg(filial);
-    AlteraRegistro(QStringLiteral("SUB_PRODUTO"), coluna,
-        QVariant::fromValue(
-            ExpressaoSql { QStringLiteral("COALESCE(%1, 0) + ?").arg(coluna), { QVariant::fromValue(mudanca) } }),
-        Condicao(QStringLiteral("where CODIGO = ?"), { r.value(QStringLiteral("CODIGO")).trimmed() }), transacao);
+    // The register's movement in the ledger: only the change made here, whatever moved meanwhile.
+    const QString tabela = QStringLiteral("SUB_PRODUTO");
+    RazaoEstoque(transacao).mover(
+        { tabela, r.value(QStringLiteral("CODIGO")).trimmed(), Parte_Da_Coluna(tabela, mudanca), true, mudanca },
+        filial, { { TipoDocEstoque::Cadastro, 0 }, 0, MotivoEstoque::Cadastro });
 }
 
 const char* const kColunasBusca[] = { " SP.NOME           ", " SP.CODIGO            ", " SP.CODIGO_FABRICANTE " };

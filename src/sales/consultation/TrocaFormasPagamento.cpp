@@ -53,6 +53,18 @@ bool receberQuitado(int chave, TDescTransacao* transacao = nullptr)
         .next();
 }
 
+// The sale whose money the rows are: for a coupon document made from an order (its rows a copy of the order's, the
+// coupon printed for it) the order, whose plans, receivables and register the change moves; otherwise the document.
+int vendaDoDinheiro(int chave)
+{
+    QSqlQuery q = Executa_Select(
+        QStringLiteral("SELECT P.CHAVE_TABELA FROM VEN_BASIC C JOIN VEN_BASIC P ON P.NR_PED_ORC_OS = C.ORIGEM_DOC AND "
+                       "P.FILIAL = C.FILIAL AND P.TIPO_DOC = C.ORIGEM_TIPO_DOC WHERE C.CHAVE_TABELA = ? AND "
+                       "C.TIPO_DOC = 'ECF' AND C.ORIGEM_TIPO_DOC = 'PED' ORDER BY P.CHAVE_TABELA DESC"),
+        { chave });
+    return q.next() ? q.value(0).toInt() : chave;
+}
+
 bool planoSemVencimento(int codigo)
 {
     return remoto::Plano_E_Cartao_Ou_Cheque_Consulta(codigo) || remoto::Plano_E_Dinheiro(codigo);
@@ -232,9 +244,10 @@ bool TrocaFormasPagamento::Grava_Planos_Venda(const QString& nomeAdministradora)
 {
     QString numero;
     try {
+        const int daVenda = vendaDoDinheiro(chave_);
         QSqlQuery venda = Executa_Select(QStringLiteral("SELECT FRETE, VR_TOTAL_LIQUIDO, DATA_EMISSAO, NR_PED_ORC_OS, "
                                                         "VENDA, CANCELADO FROM VEN_BASIC WHERE CHAVE_TABELA = ?"),
-            { chave_ });
+            { daVenda });
         if (!venda.next())
             throw Erro(QStringLiteral("A venda não foi encontrada."));
         const Decimal frete = decimalDoCampo(venda, 0);
@@ -247,9 +260,9 @@ bool TrocaFormasPagamento::Grava_Planos_Venda(const QString& nomeAdministradora)
         const RegrasCaixaFixadas regrasCaixa;
         std::optional<CaixaDoCancelamento> caixa;
         if (concluida) {
-            if (receberQuitado(chave_))
+            if (receberQuitado(daVenda))
                 throw ReceberQuitado();
-            caixa = Caixa_Do_Cancelamento(chave_, venda.value(2).toDate(), MudancaNaVenda::Alteracao);
+            caixa = Caixa_Do_Cancelamento(daVenda, venda.value(2).toDate(), MudancaNaVenda::Alteracao);
             if (!caixa)
                 return false;
         }
@@ -257,15 +270,17 @@ bool TrocaFormasPagamento::Grava_Planos_Venda(const QString& nomeAdministradora)
             UnidadeDeTrabalho unidade(QStringLiteral("ALTERA_FORMA_PAGAMENTO_VENDA"));
             const std::optional<DiaDeCaixa> dia = caixa ? caixa->lancamento.tomar(unidade) : std::nullopt;
             // Decided on what the unit holds: a receivable settled on another workstation since stays refused.
-            if (concluida && receberQuitado(chave_, &unidade.transacao()))
+            if (concluida && receberQuitado(daVenda, &unidade.transacao()))
                 throw ReceberQuitado();
             const bool diferencaNoDia = caixa && caixa->estorno && dia;
-            const Decimal dinheiroAntes = diferencaNoDia ? Dinheiro_Da_Venda(chave_, unidade) : Decimal();
-            gravarPlanos(frete, liquido, nomeAdministradora, unidade);
+            const Decimal dinheiroAntes = diferencaNoDia ? Dinheiro_Da_Venda(daVenda, unidade) : Decimal();
+            gravarPlanos(chave_, frete, liquido, nomeAdministradora, unidade);
+            if (daVenda != chave_)
+                gravarPlanos(daVenda, frete, liquido, nomeAdministradora, unidade);
             if (concluida)
-                Refaz_Duplicatas_Dos_Planos(chave_, unidade);
+                Refaz_Duplicatas_Dos_Planos(daVenda, unidade);
             if (diferencaNoDia)
-                Lanca_Diferenca_Da_Venda(chave_, numero, dinheiroAntes, *dia, unidade);
+                Lanca_Diferenca_Da_Venda(daVenda, numero, dinheiroAntes, *dia, unidade);
             unidade.commit();
         });
         return true;
@@ -285,11 +300,11 @@ bool TrocaFormasPagamento::Grava_Planos_Venda(const QString& nomeAdministradora)
     }
 }
 
-void TrocaFormasPagamento::gravarPlanos(
-    const Decimal& frete, const Decimal& liquido, const QString& nomeAdministradora, TDescTransacao& transacao) const
+void TrocaFormasPagamento::gravarPlanos(int chave, const Decimal& frete, const Decimal& liquido,
+    const QString& nomeAdministradora, TDescTransacao& transacao) const
 {
     ExcluiRegistro(
-        QStringLiteral("VEN_PLANO"), Condicao(QStringLiteral(" where CHAVE_TABELA = ?"), { chave_ }), transacao);
+        QStringLiteral("VEN_PLANO"), Condicao(QStringLiteral(" where CHAVE_TABELA = ?"), { chave }), transacao);
     const QStringList colunas { QStringLiteral("CHAVE_TABELA"), QStringLiteral("ORDEM"), QStringLiteral("CODIGO_PLANO"),
         QStringLiteral("VENCIMENTO"), QStringLiteral("VALOR"), QStringLiteral("VALOR_BRUTO"),
         QStringLiteral("VR_DESCONTO"), QStringLiteral("VR_LIQ_PECAS"), QStringLiteral("VR_LIQ_SERV"),
@@ -298,7 +313,7 @@ void TrocaFormasPagamento::gravarPlanos(
     int ordem = 0;
     for (const PlanoSelecionado& p : planos_) {
         const QVariant valor = QVariant::fromValue(p.valor);
-        insercao.inserir({ chave_, ++ordem, p.codigo,
+        insercao.inserir({ chave, ++ordem, p.codigo,
             p.vencimento.isValid() ? QVariant(p.vencimento) : QVariant(QMetaType::fromType<QDate>()), valor, valor,
             QVariant::fromValue(Decimal(0)), QVariant::fromValue(Valor_Liquido_Sem_Frete(p.valor, frete, liquido)),
             QVariant::fromValue(Decimal(0)), QVariant::fromValue(Decimal(0)), nomeAdministradora });

@@ -65,7 +65,8 @@ public:
     bool Valida_Ultimo_Plano_Excedente() const;
     // The rows rewritten as the sale's VEN_PLANO in one unit, each with the network's name. A concluded sale's money
     // changes with them in that unit: its receivables made again from the new rows, and, its shift closed, the
-    // difference in its drawer money booked in the register day open now. Refused in words while a receivable of the
+    // difference in its drawer money booked in the register day open now. A coupon document's sale is the order it
+    // was made from: the order's rows, receivables and register change with the coupon's. Refused in words while a receivable of the
     // sale is received; on a failure everything is rolled back and the error shown.
     bool Grava_Planos_Venda(const QString& nomeAdministradora);
     // F12: zero rows removed, the checks, the save. False leaves the rows as they are.
@@ -78,7 +79,7 @@ public:
 
 private:
     bool editavel(int linha) const;
-    void gravarPlanos(const Decimal& frete, const Decimal& liquido, const QString& nomeAdministradora,
+    void gravarPlanos(int chave, const Decimal& frete, const Decimal& liquido, const QString& nomeAdministradora,
         TDescTransacao& transacao) const;
 
     int chave_ = 0;

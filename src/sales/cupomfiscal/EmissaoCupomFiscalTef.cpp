@@ -27,6 +27,7 @@ using namespace tef;
 
 namespace {
 const QString kEmissao = QStringLiteral("EMISSÃO CUPOM FISCAL");
+const QString kRegistroNaoImpresso = QStringLiteral("CupomFiscalNaoImpresso");
 
 QString usarSintegra()
 {
@@ -76,6 +77,23 @@ bool receberCupom(int chave, const QDate& emissao, const QString& tipoDoc)
     return true;
 }
 
+// The printed coupon's number on its document and on the order's link, whatever the receipt does next: the document
+// was made before the printer numbered the coupon. A failure is told; the coupon stands all the same.
+void numerarCupomImpresso(int chave)
+{
+    const QString numero = QString::number(ECF_NumeroCupom());
+    try {
+        UnidadeDeTrabalho unidade(QStringLiteral("Numeracao do cupom fiscal impresso"));
+        Numera_Cupom_Fiscal(chave, numero, unidade);
+        unidade.commit();
+    } catch (const std::exception& e) {
+        ExibeMsg(QStringLiteral("O cupom fiscal %1 foi impresso, mas o seu número não foi gravado no documento.|")
+                     .arg(numero)
+                + textoDoErro(e),
+            kEmissao, MsgErro);
+    }
+}
+
 // The remote sale read with its retries: after four failures in a row the operator decides.
 bool lerVendaRemota(BaseRemotaVenda& base, int chave, VendaRemotaLida& venda)
 {
@@ -117,15 +135,19 @@ bool EmissaoCupomFiscal_TEF(int& chave, int rede, const QString& tipoDoc)
     if (documento <= 0)
         return false;
     chave = documento;
-    if (!Valida_Planos_Pagamento_ECF(documento))
+    if (!Valida_Planos_Pagamento_ECF(documento)) {
+        Cancela_Doc_Cupom_Nao_Impresso(documento, kRegistroNaoImpresso);
         return false;
+    }
     const CupomLocal lido = lerCupomLocal(documento, QStringLiteral("ORDEM"));
     Decimal troco = lido.recebido - lido.total;
     if (troco < Decimal())
         troco = Decimal();
     if (!aceitaValoresCupom(
-            lido.total, troco, TEF_ContaFormasPagamento(true, documento), TEF_ContaFormasPagamento(false, documento)))
+            lido.total, troco, TEF_ContaFormasPagamento(true, documento), TEF_ContaFormasPagamento(false, documento))) {
+        Cancela_Doc_Cupom_Nao_Impresso(documento, kRegistroNaoImpresso);
         return false;
+    }
     CupomTef cupom;
     cupom.chave = documento;
     cupom.cpfCnpj = lido.cpfCnpj;
@@ -137,8 +159,11 @@ bool EmissaoCupomFiscal_TEF(int& chave, int rede, const QString& tipoDoc)
         = Calcula_Desconto_Venda(documento, QStringLiteral("LOCAL")) - Frete_Documento_Venda(documento);
     cupom.rede = rede;
     cupom.telaPedido = true;
-    if (!imprimirCupomTef(cupom))
+    if (!imprimirCupomTef(cupom)) {
+        Cancela_Doc_Cupom_Nao_Impresso(documento, kRegistroNaoImpresso);
         return false;
+    }
+    numerarCupomImpresso(documento);
     return receberCupom(documento, lido.emissao, tipoDoc);
 }
 

@@ -2,6 +2,7 @@
 
 #include "devices/ComprovantesEcf.h"
 #include "devices/ImpressoraFiscal.h"
+#include "devices/PortaImpressoraFiscal.h"
 #include "devices/tef/ComprovanteTef.h"
 #include "devices/tef/OperacoesTef.h"
 #include "devices/tef/RecuperacaoTef.h"
@@ -28,26 +29,6 @@ template <class Passo> bool repetir(Passo passo, const QString& erro = {}, const
     }
     return true;
 }
-
-// The port opened for the coupon is closed on every way out.
-class PortaDoCupom {
-public:
-    PortaDoCupom()
-        : m_aberta(ECF_AbrePorta())
-    {
-    }
-    ~PortaDoCupom()
-    {
-        if (m_aberta)
-            ECF_FechaPorta();
-    }
-    PortaDoCupom(const PortaDoCupom&) = delete;
-    PortaDoCupom& operator=(const PortaDoCupom&) = delete;
-    bool aberta() const { return m_aberta; }
-
-private:
-    bool m_aberta;
-};
 
 void cancelarCupomAberto()
 {
@@ -118,7 +99,7 @@ bool aceitaValoresCupom(const Decimal& total, const Decimal& troco, int linhasTe
 
 bool imprimirCupomTef(const CupomTef& c)
 {
-    const PortaDoCupom porta;
+    const PortaImpressoraFiscal porta;
     if (!porta.aberta())
         return false;
     const int numero = ECF_NumeroCupom();

@@ -15,6 +15,7 @@
 #include "shared/financeiro/Duplicatas.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shared/numeros/FormatoNumero.h"
+#include "shared/estoque/RazaoEstoque.h"
 #include "shared/estoque/RegraEstoque.h"
 #include "shared/financeiro/Duplicatas.h"
 #include "shared/vendas/VendaGuardada.h"
@@ -225,6 +226,19 @@ LinhaVendida linhaGuardada(const LinhaVendida& devolvida)
     return l;
 }
 
+// The goods of a returned line come back as the sale's ledger rows say its line took them: the share of the line
+// returned, whatever the settings, holders and recipes are now (nothing when the sale took nothing). A sale saved
+// before the ledger began gives them back by the stock rule as it stands.
+void devolveEstoque(RazaoEstoque& razao, const LinhaVendida& l)
+{
+    const DocumentoEstoque venda { TipoDocEstoque::Venda, l.chaveVenda };
+    if (Documento_No_Razao(venda))
+        Devolve_Parte_Da_Linha(razao, venda, l.item, l.qtde, l.qtdeOriginal, MotivoEstoque::Devolucao);
+    else
+        Move_Estoque_Documento(razao.transacao(), l.codigo, l.filialEstoque, l.qtde, SentidoEstoque::VoltaDoCliente,
+            { venda, l.item, MotivoEstoque::Devolucao });
+}
+
 Gravacao gravaUmaVez(const Devolucao& d)
 {
     Gravacao g;
@@ -287,6 +301,7 @@ Gravacao gravaUmaVez(const Devolucao& d)
         = { QStringLiteral("CHAVE_TROCA_PEDIDO"), QStringLiteral("CODIGO_PRODUTO"), QStringLiteral("QTDE_DEVOLVIDA"),
               QStringLiteral("VALOR_UNITARIO_VENDIDO"), QStringLiteral("VALOR_TOTAL_VENDIDO"), QStringLiteral("TIPO") };
     // The goods come back to the stock branch the sale took them from, and the exchanged ones leave it.
+    RazaoEstoque razao(unidade);
     int filialEstoque = 0;
     for (const LinhaVendida& l : devolvidas) {
         const Decimal liquido = Valor_Liquido_Devolvido(l, l.qtde);
@@ -309,17 +324,19 @@ Gravacao gravaUmaVez(const Devolucao& d)
                     QVariant::fromValue(l.liquidoOriginal - liquido), l.chaveVenda, l.item, l.codigo });
         }
         filialEstoque = l.filialEstoque;
-        Move_Estoque_Documento(unidade, l.codigo, l.filialEstoque, l.qtde, SentidoEstoque::VoltaDoCliente);
+        devolveEstoque(razao, l);
         for (VendaDaTroca& v : vendas)
             if (v.chave == l.chaveVenda)
                 v.devolvido += liquido;
     }
+    int linhaTrocada = 0;
     for (const LinhaTroca& l : d.trocados) {
         InsereRegisto(QStringLiteral("TROCA_ITENS"), colunasItem,
             { ultimaLigacao, l.codigo, QVariant::fromValue(l.qtde), QVariant::fromValue(l.valorUnitario),
                 QVariant::fromValue(l.valorTotal()), QStringLiteral("S") },
             unidade);
-        Move_Estoque_Documento(unidade, l.codigo, filialEstoque, l.qtde, SentidoEstoque::SaidaAoCliente);
+        Move_Estoque_Documento(unidade, l.codigo, filialEstoque, l.qtde, SentidoEstoque::SaidaAoCliente,
+            { { TipoDocEstoque::Troca, chaveTroca }, ++linhaTrocada, MotivoEstoque::Venda });
     }
 
     for (const VendaDaTroca& v : vendas) {

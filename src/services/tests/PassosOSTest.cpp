@@ -126,6 +126,8 @@ TEST_F(PassosOS, PecasVoltamAoEstoqueDaFilialDaOrdem)
         "INSERT INTO VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE) VALUES (7, 1, '000000003.52', 2.5)",
         "INSERT INTO VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE) VALUES (7, 2, 'CAIXA12', 2)",
     });
+    // An order closed before the ledger began: its parts come back by the stock rule.
+    documentosAnterioresAoRazao();
     const DadosOS dados = CarregaDadosParaQuerys(7);
     ASSERT_EQ(dados.itens.size(), 2);
     {

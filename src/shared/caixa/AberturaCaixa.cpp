@@ -3,6 +3,7 @@
 #include "platform/Relogio.h"
 #include "shared/auditoria/Auditoria.h"
 #include "shared/caixa/EstadoCaixa.h"
+#include "shared/caixa/LancamentoDaVenda.h"
 #include "shared/caixa/RegrasCaixa.h"
 #include "shared/caixa/TomadaDiaCaixa.h"
 #include "shared/config/ConfigFixada.h"
@@ -430,40 +431,81 @@ qint64 Proxima_Chave_Caixa()
     return MostraCampo_Gen(QStringLiteral("GEN_CAIXA_CHAVE")).toLongLong();
 }
 
-bool Exclui_Caixa(
+namespace {
+
+// The register day's rows: its AB_CAIX row and its movements, of its date, register branch (every branch's movements
+// under one register for the whole firm), shift and department; where registers run per operator, that operator's
+// alone (every operator's when none is given). The movements also as read with the alias "C".
+struct LinhasDoDiaExcluido {
+    int filial = 0;
+    Condicao dia;
+    Condicao movimentos;
+    Condicao movimentosLidos;
+};
+
+LinhasDoDiaExcluido linhasDoDiaExcluido(
     const QDate& data, int filialDada, const QString& turno, const QString& departamento, const QString& operadorDado)
 {
     const RegrasCaixa regras = RegrasCaixa::ler();
     const int filial = regras.filialDoCaixa(filialDada);
     // Per operator the same date, shift and department is every operator's register: only the one named goes.
     const QVariant operador = regras.porOperador ? valorOperador(operadorDado) : QVariant();
-    const auto doOperador = [&](Condicao condicao) {
-        if (!operador.isNull()) {
-            condicao.sql += QStringLiteral(" AND OPERADOR = ?");
-            condicao.valores << operador;
+    const auto condicao = [&](bool comFilial, const QString& prefixo) {
+        Condicao c(QStringLiteral(" where %1DATA = ?").arg(prefixo), { data });
+        if (comFilial) {
+            c.sql += QStringLiteral(" AND %1FILIAL = ?").arg(prefixo);
+            c.valores << filial;
         }
-        return condicao;
+        c.sql += QStringLiteral(" AND %1TURNO = ? AND %1DEPARTAMENTO = ?").arg(prefixo);
+        c.valores << turno << departamento;
+        if (!operador.isNull()) {
+            c.sql += QStringLiteral(" AND %1OPERADOR = ?").arg(prefixo);
+            c.valores << operador;
+        }
+        return c;
     };
+    return { filial, condicao(true, {}), condicao(!regras.caixaUnico, {}),
+        condicao(!regras.caixaUnico, QStringLiteral("C.")) };
+}
+
+// Raised inside the deletion's unit: the day holds a movement that is the record of a sale of a closed shift.
+class DiaComLancamentoDaVenda : public Erro {
+public:
+    using Erro::Erro;
+};
+
+} // namespace
+
+std::optional<QString> Recusa_Exclusao_Caixa(
+    const QDate& data, int filial, const QString& turno, const QString& departamento, const QString& operador)
+{
+    return Recusa_Exclusao_Com_Lancamento_Da_Venda(
+        linhasDoDiaExcluido(data, filial, turno, departamento, operador).movimentosLidos);
+}
+
+bool Exclui_Caixa(
+    const QDate& data, int filialDada, const QString& turno, const QString& departamento, const QString& operadorDado)
+{
+    const LinhasDoDiaExcluido linhas = linhasDoDiaExcluido(data, filialDada, turno, departamento, operadorDado);
     try {
         UnidadeDeTrabalho unidade;
-        ExcluiRegistro(QStringLiteral("AB_CAIX"),
-            doOperador(Condicao(QStringLiteral(" where DATA = ? AND FILIAL = ? AND TURNO = ? AND DEPARTAMENTO = ?"),
-                { data, filial, turno, departamento })),
-            unidade);
-        // One register for the whole firm holds the movements that every branch booked into it.
-        const Condicao movimentos = doOperador(regras.caixaUnico
-                ? Condicao(
-                    QStringLiteral(" where DATA = ? AND TURNO = ? AND DEPARTAMENTO = ?"), { data, turno, departamento })
-                : Condicao(QStringLiteral(" where DATA = ? AND FILIAL = ? AND TURNO = ? AND DEPARTAMENTO = ?"),
-                    { data, filial, turno, departamento }));
-        ExcluiRegistro(QStringLiteral("CAIXA"), movimentos, unidade);
+        ExcluiRegistro(QStringLiteral("AB_CAIX"), linhas.dia, unidade);
+        // Read once the day's row is held: a cancellation booking into the day committed before and is seen here, or
+        // waits for this unit and then finds the day gone.
+        if (const std::optional<QString> recusa
+            = Recusa_Exclusao_Com_Lancamento_Da_Venda(linhas.movimentosLidos, &unidade.transacao()))
+            throw DiaComLancamentoDaVenda(*recusa);
+        ExcluiRegistro(QStringLiteral("CAIXA"), linhas.movimentos, unidade);
         Auditoria_Sistema(QStringLiteral("E"),
             QStringLiteral("EXCLUIU CAIXA / ") + Formata_Data_SQL(data.toString(QStringLiteral("dd/MM/yyyy")))
-                + QStringLiteral(" FILIAL ") + QString::number(filial),
+                + QStringLiteral(" FILIAL ") + QString::number(linhas.filial),
             unidade);
         unidade.commit();
         return true;
     } catch (const AbortoSilencioso&) {
+        return false;
+    } catch (const DiaComLancamentoDaVenda& recusa) {
+        ExibeMsg(recusa.mensagem(), QStringLiteral("Excluir Caixa"), MsgAviso);
         return false;
     } catch (const std::exception& erro) {
         // Another workstation booked into the day meanwhile: what was asked before the deletion is stale.

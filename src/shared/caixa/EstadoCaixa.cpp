@@ -173,8 +173,10 @@ bool Verifica_Caixa_Aberto(
             + doOperador,
         operadorDado.isEmpty() ? QVariantList { *dia, filial, turnoFechado }
                                : QVariantList { *dia, filial, turnoFechado, codigo });
+    // A day opened by date may still name who opened it; its closing row names no operator, and goes all the same.
     while (q.next())
-        fechados << DiaDeCaixa { *dia, turnoFechado, textoDoCampo(q, 0), textoDoCampo(q, 1).trimmed() };
+        fechados << DiaDeCaixa { *dia, turnoFechado, textoDoCampo(q, 0),
+            regras.porOperador ? textoDoCampo(q, 1).trimmed() : QString() };
     for (const DiaDeCaixa& fechado : fechados) {
         if (const std::optional<QString> recusa = Reabertura_Recusada(fechado)) {
             ExibeMsg(*recusa, QStringLiteral("REABRIR CAIXA"), MsgAviso);

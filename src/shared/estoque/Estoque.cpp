@@ -9,12 +9,14 @@
 #include "shared/data/EscritaLogada.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
+#include "shared/estoque/RazaoEstoque.h"
 #include "shared/estoque/RegraEstoque.h"
 
 #include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QThread>
 #include <algorithm>
+#include <optional>
 
 namespace pellurix {
 namespace {
@@ -31,14 +33,6 @@ Decimal estoqueDe(const QString& tabela, const QString& codigo, int filial)
     QSqlQuery q = Executa_Select(
         QStringLiteral("select %1 from %2 where CODIGO = ?").arg(colunaEstoque(filial), tabela), { codigo });
     return q.next() ? decimalDoCampo(q, 0) : Decimal();
-}
-
-// "col = col + ?": the database adds to the value it holds, whatever another workstation wrote meanwhile;
-// an empty column counts as 0 (NULL plus a quantity would lose the move).
-QVariant somaNaColuna(const QString& coluna, const Decimal& delta)
-{
-    return QVariant::fromValue(ExpressaoSql {
-        QStringLiteral("coalesce(") + coluna + QStringLiteral(", 0) + ?"), { QVariant::fromValue(delta) } });
 }
 
 // A row that several workstations keep taking: each turn ends in a conflict for the ones that waited.
@@ -69,6 +63,8 @@ QStringList lidosPorCodigo(const QString& sql, const QStringList& de)
 
 void travaEmOrdem(const QString& tabela, const QStringList& codigos)
 {
+    if (codigos.isEmpty())
+        return;
     QSqlQuery trava = Cria_Query(QStringLiteral("select CODIGO from %1 where CODIGO = ? with lock").arg(tabela));
     for (const QString& c : codigos) {
         // The row another workstation holds is waited for; once that one commits, the engine answers a conflict and
@@ -151,12 +147,16 @@ QString Busca_Codigo_SubProduto(const QString& codigo)
 }
 
 bool Atualiza_Estoque_SubProduto(TDescTransacao& transacao, const QString& codigo, const QString& campoEstoque,
-    bool porProduto, const Decimal& quantidade, const QString& sinal)
+    bool porProduto, const Decimal& quantidade, const QString& sinal, const OrigemEstoque& origem)
 {
     const QString coluna = campoEstoque.trimmed().toUpper();
     if (!coluna.contains(kPrefixoEstoque))
         return false;
     exigirNomeSql(coluna);
+    bool numero = false;
+    const int filial = coluna.mid(coluna.indexOf(kPrefixoEstoque) + kPrefixoEstoque.size()).toInt(&numero);
+    if (!numero)
+        return false;
     if (sinal != QLatin1String("+") && sinal != QLatin1String("-"))
         return true;
 
@@ -174,13 +174,14 @@ bool Atualiza_Estoque_SubProduto(TDescTransacao& transacao, const QString& codig
     } else {
         linhas.append({ codigo, Decimal(1) });
     }
+    RazaoEstoque razao(transacao);
+    const QString tabela = QStringLiteral("SUB_PRODUTO");
     for (const Linha& linha : linhas) {
         // The column keeps two places: the movement is rounded to them here, not left to the database.
-        Decimal delta = (quantidade * linha.fator).arredondado(2, Arredondamento::MeioParaCima);
+        Decimal exato = quantidade * linha.fator;
         if (sinal == QLatin1String("-"))
-            delta = -delta;
-        AlteraRegistro(QStringLiteral("SUB_PRODUTO"), coluna, somaNaColuna(coluna, delta),
-            Condicao(QStringLiteral("where CODIGO = ?"), { linha.subProduto }), transacao);
+            exato = -exato;
+        razao.mover({ tabela, linha.subProduto, Parte_Da_Coluna(tabela, exato), false, exato }, filial, origem);
     }
     return true;
 }
@@ -204,22 +205,35 @@ bool Cancela_Transferencia(qint64 chave, const QString& motivo, TDescTransacao& 
             int origem = 0, destino = 0;
             QString produto;
             Decimal qtde;
+            int ordem = 0;
         };
         QList<Item> itens; // read first: the writes below run on the same connection
-        QSqlQuery q
-            = Executa_Select(QStringLiteral("select T.ORIGEM, T.DESTINO, I.CODIGO_PRODUTO, I.QTDE from TRF_BASIC T "
-                                            "join TRF_ITENS I on I.CHAVE_TRANSF = T.CHAVE_TRANSF "
-                                            "where T.CHAVE_TRANSF = ? order by I.ORDEM"),
-                { chave });
+        QSqlQuery q = Executa_Select(
+            QStringLiteral("select T.ORIGEM, T.DESTINO, I.CODIGO_PRODUTO, I.QTDE, I.ORDEM from TRF_BASIC T "
+                           "join TRF_ITENS I on I.CHAVE_TRANSF = T.CHAVE_TRANSF "
+                           "where T.CHAVE_TRANSF = ? order by I.ORDEM"),
+            { chave });
         while (q.next())
-            itens.append({ q.value(0).toInt(), q.value(1).toInt(), q.value(2).toString(), decimalDoCampo(q, 3) });
+            itens.append({ q.value(0).toInt(), q.value(1).toInt(), q.value(2).toString(), decimalDoCampo(q, 3),
+                q.value(4).toInt() });
         QStringList produtos;
         for (const Item& item : itens)
             produtos << item.produto;
         Trava_Estoques_Em_Ordem(transacao, produtos);
+        const DocumentoEstoque documento { TipoDocEstoque::Transferencia, chave };
+        RazaoEstoque razao(transacao);
+        const bool noRazao = Documento_No_Razao(documento);
+        std::optional<RegraEstoque> regra;
+        if (noRazao)
+            Desfaz_Movimentos_Documento(razao, documento, MotivoEstoque::Estorno);
+        else
+            regra.emplace(transacao, produtos);
         for (const Item& item : itens) {
-            Move_Estoque_Documento(transacao, item.produto, item.origem, item.qtde, SentidoEstoque::Entrada);
-            Move_Estoque_Documento(transacao, item.produto, item.destino, item.qtde, SentidoEstoque::Saida);
+            if (regra) {
+                const OrigemEstoque origem { documento, item.ordem, MotivoEstoque::Estorno };
+                regra->mover(razao, item.produto, item.origem, item.qtde, SentidoEstoque::Entrada, origem);
+                regra->mover(razao, item.produto, item.destino, item.qtde, SentidoEstoque::Saida, origem);
+            }
             Auditoria_Sistema(QStringLiteral("A"),
                 QStringLiteral("CANCELOU TRANSF DE PROD, CHAVE=%1 FILIAL ORIG=%2FILIAL DESTINO=%3 PROD=%4 QTDE=%5")
                     .arg(QString::number(chave), QString::number(item.origem), QString::number(item.destino),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shared/core/Decimal.h"
+#include "shared/estoque/MovimentoEstoque.h"
 
 #include <QString>
 #include <QStringList>
@@ -34,10 +35,11 @@ QString Busca_Codigo_SubProduto(const QString& codigo);
 
 // Moves the stock of a sub-product (porProduto false) or of every sub-product a product is made of
 // (porProduto true: quantity times QTDE_UTILIZADA) in the caller's transaction, as "col = col + ?" so two
-// workstations never overwrite each other. Sign "+" adds, "-" subtracts, anything else changes nothing.
-// False for a column that is not a stock column (the caller tells the user); SQL errors raise.
+// workstations never overwrite each other, each movement recorded in the ledger for `origem`. Sign "+" adds, "-"
+// subtracts, anything else changes nothing. False for a column that is not a stock column (the caller tells the
+// user); SQL errors raise.
 bool Atualiza_Estoque_SubProduto(TDescTransacao& transacao, const QString& codigo, const QString& campoEstoque,
-    bool porProduto, const Decimal& quantidade, const QString& sinal);
+    bool porProduto, const Decimal& quantidade, const QString& sinal, const OrigemEstoque& origem);
 
 // Takes, in the caller's transaction, the stock rows a unit of work is about to move, always in one order: the
 // products (with the products whose stock they draw on, PRODUTO_BAIXA) by code, then the sub-products (those the
@@ -46,8 +48,9 @@ bool Atualiza_Estoque_SubProduto(TDescTransacao& transacao, const QString& codig
 void Trava_Estoques_Em_Ordem(
     TDescTransacao& transacao, const QStringList& produtos, const QStringList& subProdutos = {});
 
-// Cancels a stock transfer between branches: puts every item back into the origin and out of the
-// destination with an audit line per item, and marks the transfer cancelled by the current user. A
+// Cancels a stock transfer between branches: gives back what its ledger rows say it moved (a transfer saved before
+// the ledger began: every item back into the origin and out of the destination by the stock rule), with an audit
+// line per item, and marks the transfer cancelled by the current user. A
 // transfer already cancelled (or gone) is left alone and answers false; true when this call cancelled it. A transaction
 // is started when the record holds none; with `confirmar` it is committed here, else the caller commits. Any error
 // rolls back and raises again.

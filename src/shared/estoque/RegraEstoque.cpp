@@ -5,15 +5,13 @@
 #include "shared/data/Transacao.h"
 #include "shared/data/ValoresSql.h"
 #include "shared/estoque/Estoque.h"
+#include "shared/estoque/RazaoEstoque.h"
 
 #include <QSet>
 #include <QSqlQuery>
 
 namespace pellurix {
 namespace {
-
-// A sub-product's column keeps two places: its movement is rounded to them here, not left to the database.
-constexpr int kCasasEstoqueSubProduto = 2;
 
 bool aoCliente(SentidoEstoque s)
 {
@@ -25,13 +23,12 @@ bool entra(SentidoEstoque s)
     return s == SentidoEstoque::Entrada || s == SentidoEstoque::VoltaDoCliente;
 }
 
+// The column's part is rounded to its places here, not left to the database; the ledger keeps the movement whole.
 LinhaEstoque linhaDe(const QString& tabela, const QString& codigo, const Decimal& quantidade, bool positiva,
     bool propria = false)
 {
-    const Decimal q = tabela == QLatin1String("PRODUTOS")
-        ? Quantidade_Estoque_Produto(quantidade)
-        : quantidade.arredondado(kCasasEstoqueSubProduto, Arredondamento::MeioParaCima);
-    return { tabela, codigo, positiva ? q : -q, propria };
+    const Decimal q = Parte_Da_Coluna(tabela, quantidade);
+    return { tabela, codigo, positiva ? q : -q, propria, positiva ? quantidade : -quantidade };
 }
 
 } // namespace
@@ -103,11 +100,11 @@ QList<LinhaEstoque> RegraEstoque::linhas(
     return linhas;
 }
 
-void RegraEstoque::mover(TDescTransacao& transacao, const QString& produto, int filial, const Decimal& quantidade,
-    SentidoEstoque sentido) const
+void RegraEstoque::mover(RazaoEstoque& razao, const QString& produto, int filial, const Decimal& quantidade,
+    SentidoEstoque sentido, const OrigemEstoque& origem) const
 {
     for (const LinhaEstoque& linha : linhas(produto, quantidade, sentido))
-        Aplica_Linha_Estoque(transacao, linha, filial);
+        razao.mover(linha, filial, origem);
 }
 
 QList<LinhaEstoque> Linhas_Estoque_Movidas(
@@ -116,19 +113,16 @@ QList<LinhaEstoque> Linhas_Estoque_Movidas(
     return RegraEstoque(transacao, { produto }).linhas(produto, quantidade, sentido);
 }
 
-void Aplica_Linha_Estoque(TDescTransacao& transacao, const LinhaEstoque& linha, int filial)
+void Aplica_Linha_Estoque(TDescTransacao& transacao, const LinhaEstoque& linha, int filial, const OrigemEstoque& origem)
 {
-    const QString coluna = colunaEstoqueDaFilial(filial);
-    AlteraRegistro(linha.tabela, coluna,
-        QVariant::fromValue(
-            ExpressaoSql { QStringLiteral("coalesce(%1, 0) + ?").arg(coluna), { QVariant::fromValue(linha.delta) } }),
-        Condicao(QStringLiteral(" where CODIGO = ?"), { linha.codigo }), transacao);
+    RazaoEstoque(transacao).mover(linha, filial, origem);
 }
 
 void Move_Estoque_Documento(TDescTransacao& transacao, const QString& produto, int filial, const Decimal& quantidade,
-    SentidoEstoque sentido)
+    SentidoEstoque sentido, const OrigemEstoque& origem)
 {
-    RegraEstoque(transacao, { produto }).mover(transacao, produto, filial, quantidade, sentido);
+    RazaoEstoque razao(transacao);
+    RegraEstoque(transacao, { produto }).mover(razao, produto, filial, quantidade, sentido, origem);
 }
 
 void Anota_Dia_Do_Estoque(TDescTransacao& transacao, const QString& produto, int filial, const Decimal& quantidade,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shared/core/Decimal.h"
+#include "shared/estoque/MovimentoEstoque.h"
 
 #include <QDate>
 #include <QHash>
@@ -11,6 +12,7 @@
 namespace pellurix {
 
 struct TDescTransacao;
+class RazaoEstoque;
 
 // Why a document moves a product; what the stock rows do follows from it alone.
 enum class SentidoEstoque {
@@ -18,14 +20,6 @@ enum class SentidoEstoque {
     Saida, // goods go out as goods (a purchase undone, adjustment, transfer out): the product alone
     SaidaAoCliente, // sale, coupon, service-order closing, exit NF: the components it is made of are consumed too
     VoltaDoCliente, // that exit undone (cancellation, return, reopening): the components come back
-};
-
-// One stock row a document moves, in the branch's column.
-struct LinhaEstoque {
-    QString tabela; // "PRODUTOS" or "SUB_PRODUTO"
-    QString codigo;
-    Decimal delta; // added to the column (negative takes out)
-    bool doProprio = false; // the product's own row (not a holder's, not a component's)
 };
 
 // The stock rule for the products of a document, read once (in the caller's transaction) for all of them.
@@ -36,9 +30,9 @@ public:
     explicit RegraEstoque(const QStringList& produtos);
     // The rows `quantidade` units of `produto` (one of the document's) move; see Linhas_Estoque_Movidas.
     QList<LinhaEstoque> linhas(const QString& produto, const Decimal& quantidade, SentidoEstoque sentido) const;
-    // Every row of linhas() applied in the branch (Aplica_Linha_Estoque).
-    void mover(TDescTransacao& transacao, const QString& produto, int filial, const Decimal& quantidade,
-        SentidoEstoque sentido) const;
+    // Every row of linhas() applied in the branch and recorded in the ledger for `origem`.
+    void mover(RazaoEstoque& razao, const QString& produto, int filial, const Decimal& quantidade,
+        SentidoEstoque sentido, const OrigemEstoque& origem) const;
 
 private:
     void ler(const QStringList& produtos);
@@ -59,13 +53,12 @@ private:
 QList<LinhaEstoque> Linhas_Estoque_Movidas(
     TDescTransacao& transacao, const QString& produto, const Decimal& quantidade, SentidoEstoque sentido);
 
-// Adds the row's delta to its stock column of `filial` ("col = coalesce(col, 0) + ?": another workstation's movement
-// in between is never overwritten).
-void Aplica_Linha_Estoque(TDescTransacao& transacao, const LinhaEstoque& linha, int filial);
+// Adds the row's delta to its stock column of `filial` and records it in the ledger for `origem` (RazaoEstoque::mover).
+void Aplica_Linha_Estoque(TDescTransacao& transacao, const LinhaEstoque& linha, int filial, const OrigemEstoque& origem);
 
-// Every row of Linhas_Estoque_Movidas applied.
+// Every row of Linhas_Estoque_Movidas applied and recorded.
 void Move_Estoque_Documento(TDescTransacao& transacao, const QString& produto, int filial, const Decimal& quantidade,
-    SentidoEstoque sentido);
+    SentidoEstoque sentido, const OrigemEstoque& origem);
 
 // Stock of `produto` that entered `filial` (negative: left it) on `diaMovimento`, by a document whose own rows the
 // inventory of a past day reads on `diaDocumento` (an earlier document altered, deleted or reopened; a document dated

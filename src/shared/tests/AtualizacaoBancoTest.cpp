@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <algorithm>
 #include <iterator>
 #include <map>
@@ -546,6 +547,39 @@ TEST_F(BancoVersao1, MaisTodosOsPassosIgualAoBancoNovo)
     const QStringList alterado = Descreve_Estrutura(banco());
     const QString diferencas = Diferencas_Estrutura(novo, alterado);
     EXPECT_EQ(diferencas.count(QStringLiteral("\n  ")), 2 + 3) << diferencas.toStdString();
+}
+
+// A database an earlier version started gets its stock ledger's opening: one row per product's and sub-product's
+// column that is not zero, each equal to it, and the first key of each kind of document its ledger holds (the ones
+// saved before moved stock it never saw).
+TEST_F(BancoVersao1, AberturaDoRazaoIgualAsColunas)
+{
+    const QString antigo = pasta(QStringLiteral("ABERTURA.FDB"));
+    ASSERT_NO_FATAL_FAILURE(criar(antigo));
+    ASSERT_NO_FATAL_FAILURE(abrir(antigo));
+    teste::Povoa_Tabelas_Dos_Passos(3);
+    const ResultadoAtualizacao r = Atualiza_Estrutura(Passos_Atualizacao());
+    ASSERT_NE(r.situacao, ResultadoAtualizacao::Falhou) << r.arquivo.toStdString() << ": " << r.erro.toStdString();
+    const auto linhas = [](const char* sql) {
+        QStringList r;
+        QSqlQuery q = Executa_Select(QString::fromLatin1(sql));
+        while (q.next()) {
+            QStringList campos;
+            for (int i = 0; i < q.record().count(); ++i)
+                campos << q.value(i).toString().trimmed();
+            r << campos.join(QLatin1Char(' '));
+        }
+        return r.join(QLatin1String(", ")).toStdString();
+    };
+    // The two products the earlier version's installation brought, and the three of each the rows above added.
+    EXPECT_EQ(linhas("SELECT TABELA, CODIGO, FILIAL, QTDE_ESTOQUE, MOTIVO FROM MOV_ESTOQUE ORDER BY TABELA, CODIGO, "
+                     "FILIAL"),
+        "PRODUTOS 000000002.75 1 120 ABERTURA, PRODUTOS 000000003.52 1 40 ABERTURA, PRODUTOS Q1 1 10 ABERTURA, "
+        "PRODUTOS Q1 3 2.5 ABERTURA, PRODUTOS Q2 1 10 ABERTURA, PRODUTOS Q2 3 2.5 ABERTURA, PRODUTOS Q3 1 10 "
+        "ABERTURA, PRODUTOS Q3 3 2.5 ABERTURA, SUB_PRODUTO S1 1 3 ABERTURA, SUB_PRODUTO S2 1 3 ABERTURA, SUB_PRODUTO "
+        "S3 1 3 ABERTURA");
+    EXPECT_EQ(linhas("SELECT TIPO_DOC, PRIMEIRA_CHAVE FROM MOV_ESTOQUE_INICIO ORDER BY TIPO_DOC"),
+        "AJU 2, COM 4, TRC 4, TRF 4, VEN 4");
 }
 
 // Every step reads the tables it works on by their indexes, or once through: with four times the rows of each table

@@ -150,7 +150,7 @@ TEST_F(Estoque, RegraDoEstoquePorTipoDeProdutoESentido)
         EXPECT_EQ(linhas.join(QLatin1Char(' ')).toStdString(), c.linhas) << c.produto << ' ' << int(c.sentido);
     }
     // Applied in the branch named: branch 2's columns move, branch 1's stay.
-    Move_Estoque_Documento(unidade, QStringLiteral("T1"), 2, d("2"), S::SaidaAoCliente);
+    Move_Estoque_Documento(unidade, QStringLiteral("T1"), 2, d("2"), S::SaidaAoCliente, {});
     unidade.commit();
     EXPECT_EQ(Estoque_Produto_Filial(QStringLiteral("T1"), 2), d("-2"));
     EXPECT_EQ(Estoque_SubProduto_Filial(QStringLiteral("S1"), 1), d("-0.25"));
@@ -162,13 +162,13 @@ TEST_F(Estoque, SubProdutosMovemPeloFatorDaComposicao)
     {
         UnidadeDeTrabalho unidade;
         EXPECT_TRUE(Atualiza_Estoque_SubProduto(unidade, QStringLiteral("T1"), QStringLiteral("estoque_atual_filial1"),
-            true, d("3"), QStringLiteral("-")));
-        EXPECT_TRUE(Atualiza_Estoque_SubProduto(
-            unidade, QStringLiteral("S2"), QStringLiteral("ESTOQUE_ATUAL_FILIAL1"), false, d("0.5"), QStringLiteral("+")));
-        EXPECT_TRUE(Atualiza_Estoque_SubProduto(
-            unidade, QStringLiteral("S2"), QStringLiteral("ESTOQUE_ATUAL_FILIAL1"), false, d("9"), QStringLiteral("*")));
+            true, d("3"), QStringLiteral("-"), {}));
+        EXPECT_TRUE(Atualiza_Estoque_SubProduto(unidade, QStringLiteral("S2"), QStringLiteral("ESTOQUE_ATUAL_FILIAL1"),
+            false, d("0.5"), QStringLiteral("+"), {}));
+        EXPECT_TRUE(Atualiza_Estoque_SubProduto(unidade, QStringLiteral("S2"), QStringLiteral("ESTOQUE_ATUAL_FILIAL1"),
+            false, d("9"), QStringLiteral("*"), {}));
         EXPECT_FALSE(Atualiza_Estoque_SubProduto(
-            unidade, QStringLiteral("S2"), QStringLiteral("PCO_CUSTO"), false, d("9"), QStringLiteral("+")));
+            unidade, QStringLiteral("S2"), QStringLiteral("PCO_CUSTO"), false, d("9"), QStringLiteral("+"), {}));
         unidade.commit();
     }
     EXPECT_EQ(Estoque_SubProduto_Filial(QStringLiteral("S1"), 0).toString(), d("99.62").toString()); // 100 - 0.38 (0.375 at two places)
@@ -185,6 +185,8 @@ TEST_F(Estoque, TransferenciaCanceladaUmaSoVezComAuditoriaPorItem)
         "insert into TRF_ITENS (CHAVE_TRANSF, ORDEM, CODIGO_PRODUTO, QTDE) values (71, 1, 'T1', 4)",
         "insert into TRF_ITENS (CHAVE_TRANSF, ORDEM, CODIGO_PRODUTO, QTDE) values (71, 2, 'T2', 2.5)",
     });
+    // A transfer saved before the ledger began: its lines come back by the stock rule.
+    documentosAnterioresAoRazao();
     // The second cancellation finds it cancelled: it says so and gives nothing back again.
     for (const bool primeira : { true, false }) {
         TDescTransacao transacao;

@@ -5,6 +5,7 @@
 #include "shared/data/ValoresSql.h"
 
 #include <QSqlQuery>
+#include <optional>
 
 namespace pellurix {
 
@@ -268,13 +269,49 @@ QString Texto_OS_Com_NFSe_Viva(const QString& numeroOS, const NotaDaVenda& nota)
         .arg(numeroOS, nota.identificacao, situacaoEmPalavras(nota));
 }
 
+bool Cupom_Pago_Com_Cartao(qint64 chaveCupom, TDescTransacao* transacao)
+{
+    std::optional<TransacaoEmUso> emUso;
+    if (transacao)
+        emUso.emplace(*transacao);
+    return Executa_Select(QStringLiteral("SELECT FIRST 1 1 FROM VEN_PLANO P JOIN PLANOS_PG G ON G.CODIGO_PLANO = "
+                                         "P.CODIGO_PLANO WHERE P.CHAVE_TABELA = ? AND TRIM(G.NATUREZA) STARTING WITH "
+                                         "'CARTAO'"),
+        { chaveCupom })
+        .next();
+}
+
+namespace {
+// A live coupon the new one would replace whose payment took a card.
+std::optional<NotaDaVenda> cupomPagoComCartao(
+    const QList<NotaDaVenda>& notas, const NotaAFazer& nota, TDescTransacao& transacao)
+{
+    if (!nota.substitui.contains(QLatin1String("ECF")))
+        return std::nullopt;
+    for (const NotaDaVenda& n : notas) {
+        if (n.viva && n.tipo == QLatin1String("ECF") && n.chave != nota.propria
+            && Cupom_Pago_Com_Cartao(n.chave, &transacao))
+            return n;
+    }
+    return std::nullopt;
+}
+} // namespace
+
 VendaGuardada Trava_Venda_Para_Nota(TDescTransacao& transacao, qint64 chaveVenda, const NotaAFazer& nota)
 {
     const VendaGuardada venda = Trava_Venda_Guardada(transacao, chaveVenda, MudancaVenda::EmitirNota);
-    if (const std::optional<NotaDaVenda> outra = Primeira_Viva(
-            Notas_Da_Venda(venda.chave, venda.numero, venda.vinculoTipo, venda.vinculo, nota.familia, &transacao),
-            nota.propria, nota.substitui))
+    const QList<NotaDaVenda> notas
+        = Notas_Da_Venda(venda.chave, venda.numero, venda.vinculoTipo, venda.vinculo, nota.familia, &transacao);
+    if (const std::optional<NotaDaVenda> outra = Primeira_Viva(notas, nota.propria, nota.substitui))
         throw VendaRecusada(Texto_Venda_Ja_Tem_Nota(*outra));
+    // A coupon replaced is cancelled as a document only: the card that paid it would stay charged, and the new coupon
+    // charge it again.
+    if (const std::optional<NotaDaVenda> comCartao = cupomPagoComCartao(notas, nota, transacao))
+        throw VendaRecusada(QStringLiteral("Esta venda já tem o cupom fiscal número %1, pago com cartão: outro cupom "
+                                           "cobraria o cartão de novo, e a cobrança daquele ficaria num cupom "
+                                           "cancelado.|Cancele aquele cupom, com o seu cartão, no caixa que o emitiu "
+                                           "(F6), antes de emitir outro.")
+                                .arg(comCartao->cupom));
     return venda;
 }
 

@@ -98,6 +98,10 @@ struct NotaAFazer {
     QStringList substitui; // kinds of note this one replaces (the till's coupon replaces an earlier coupon)
 };
 
+// A coupon document whose payment took a card (a plan of card nature): the card stays charged while the coupon stands,
+// so the coupon goes only with its card (the till's cancellation of the last coupon). Read in `transacao` when given.
+bool Cupom_Pago_Com_Cartao(qint64 chaveCupom, TDescTransacao* transacao = nullptr);
+
 // Inside the road's unit of work: the sale's header locked by its door (a cancelled sale makes no note) and its live
 // note asked; raises VendaRecusada, naming the note, when it has another one.
 VendaGuardada Trava_Venda_Para_Nota(TDescTransacao& transacao, qint64 chaveVenda, const NotaAFazer& nota = {});

@@ -9,6 +9,7 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/estoque/Estoque.h"
+#include "shared/estoque/RazaoEstoque.h"
 #include "shared/estoque/RegraEstoque.h"
 #include "shared/logs/EstadoLogs.h"
 #include "shared/logs/LogDiversos.h"
@@ -38,18 +39,22 @@ void Baixa_Estoque_Documento(int chave, int filial, TDescTransacao& transacao)
     struct Item {
         QString produto;
         Decimal qtde;
+        int ordem = 0;
     };
     QList<Item> itens; // read whole first: the writes run on the same connection
     QSqlQuery q = Executa_Select(
-        QStringLiteral("Select CODIGO_PRODUTO, QTDE from VEN_ITENS where CHAVE_TABELA = ? order by ORDEM "), { chave });
+        QStringLiteral("Select CODIGO_PRODUTO, QTDE, ORDEM from VEN_ITENS where CHAVE_TABELA = ? order by ORDEM "),
+        { chave });
     while (q.next())
-        itens.append({ textoDoCampo(q, 0), decimalDoCampo(q, 1) });
+        itens.append({ textoDoCampo(q, 0), decimalDoCampo(q, 1), q.value(2).toInt() });
     QStringList produtos;
     for (const Item& item : itens)
         produtos << item.produto;
     const RegraEstoque regra(transacao, produtos);
+    RazaoEstoque razao(transacao);
     for (const Item& item : itens)
-        regra.mover(transacao, item.produto, filial, item.qtde, SentidoEstoque::SaidaAoCliente);
+        regra.mover(razao, item.produto, filial, item.qtde, SentidoEstoque::SaidaAoCliente,
+            { { TipoDocEstoque::Venda, chave }, item.ordem, MotivoEstoque::Cupom });
 }
 
 namespace {
@@ -114,7 +119,6 @@ bool Registra_Recebimento_Cupom(int chave, const QDate& dataQuitacao, TDescTrans
         return true;
     if (textoDoCampo(q, 0).trimmed() == QLatin1String("S"))
         return true;
-    const QString origem = textoDoCampo(q, 1).trimmed();
     const QString tipo = textoDoCampo(q, 2).trimmed();
     const int filial = q.value(3).toInt();
 
@@ -122,16 +126,29 @@ bool Registra_Recebimento_Cupom(int chave, const QDate& dataQuitacao, TDescTrans
     AlteraRegistro(kVenBasicOperacoesDocumento, QStringLiteral("RECEBIDO"), QStringLiteral("S"), documento, transacao);
     AlteraRegistro(kVenBasicOperacoesDocumento, QStringLiteral("STATUS"), QStringLiteral("F"), documento, transacao);
     AlteraRegistro(kVenBasicOperacoesDocumento, QStringLiteral("DATA_QUITACAO"), dataQuitacao, documento, transacao);
-    AlteraRegistro(kVenBasicOperacoesDocumento, QStringLiteral("NR_CUPOM_FISCAL"), cupom, documento, transacao);
+    Numera_Cupom_Fiscal(chave, cupom, transacao);
+    if ((configuracaoLigada("Imp_Fiscal-Bx_Est_Apos_Rec_Cx") || configuracaoLigada("Imp_Fiscal-Baixar_Estoque"))
+        && tipo == QLatin1String("PED"))
+        Baixa_Estoque_Documento(chave, filial, transacao);
+    return true;
+}
+
+void Numera_Cupom_Fiscal(int chave, const QString& cupom, TDescTransacao& transacao)
+{
+    QString origem;
+    {
+        const TransacaoEmUso emUso(transacao);
+        QSqlQuery q
+            = Executa_Select(QStringLiteral("select ORIGEM_DOC from VEN_BASIC where CHAVE_TABELA = ?"), { chave });
+        if (q.next())
+            origem = textoDoCampo(q, 0).trimmed();
+    }
+    AlteraRegistro(kVenBasicOperacoesDocumento, QStringLiteral("NR_CUPOM_FISCAL"), cupom, daChave(chave), transacao);
     // The order's save count moves with its link: a screen that loaded it before its coupon is refused when it saves.
     if (!origem.isEmpty())
         RodaSqlGenerico(
             QStringLiteral("update VEN_BASIC set VINCULO_DOC = ?, VERSAO = VERSAO + 1 where NR_PED_ORC_OS = ?"),
             transacao, { cupom, origem });
-    if ((configuracaoLigada("Imp_Fiscal-Bx_Est_Apos_Rec_Cx") || configuracaoLigada("Imp_Fiscal-Baixar_Estoque"))
-        && tipo == QLatin1String("PED"))
-        Baixa_Estoque_Documento(chave, filial, transacao);
-    return true;
 }
 
 bool Cancela_Documento_Venda(int chave, TDescTransacao& transacao)

@@ -14,10 +14,13 @@ struct TDescTransacao;
 // Imp_Fiscal-Baixar_Estoque "S", an order ("PED") leaves the stock of its items' branch (and of their
 // sub-products). A document already received is left as it is. True.
 bool Registra_Recebimento_Cupom(int chave, const QDate& dataQuitacao, TDescTransacao& transacao, const QString& cupom);
+// The coupon printed for the coupon document, in the caller's unit of work: its number on the document and on the
+// link of the order it came from (the document was made before the printer numbered its coupon).
+void Numera_Cupom_Fiscal(int chave, const QString& cupom, TDescTransacao& transacao);
 
 // The stock of the document's items (VEN_ITENS, in ORDEM order) leaves the branch's column and their
-// sub-products', in the caller's unit of work; by expression, so what another workstation moved meanwhile
-// is kept.
+// sub-products', in the caller's unit of work, recorded in the ledger as the coupon's; by expression, so what another
+// workstation moved meanwhile is kept.
 void Baixa_Estoque_Documento(int chave, int filial, TDescTransacao& transacao);
 
 // The document's row is marked cancelled and not received, in the caller's unit of work; receivables,

@@ -6,11 +6,13 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/datas/Datas.h"
+#include "shared/estoque/RazaoEstoque.h"
 #include "shared/firebird/ClienteFirebird.h"
 #include "shared/mensagens/ExibeMsg.h"
 #include "shell/limpeza/SaldoTransportado.h"
 
 #include <QDate>
+#include <QHash>
 #include <QSqlQuery>
 #include <ibase.h>
 
@@ -57,6 +59,25 @@ QList<ChaveEstrangeira> referenciasA(const QString& tabela)
     return chaves;
 }
 
+// The tables whose rows are documents of the stock ledger, and the column that holds the document's key there.
+struct DocumentoDoRazao {
+    TipoDocEstoque tipo;
+    QString chave;
+};
+
+std::optional<DocumentoDoRazao> documentoDoRazao(const QString& tabela)
+{
+    static const QHash<QString, DocumentoDoRazao> documentos {
+        { QStringLiteral("VEN_BASIC"), { TipoDocEstoque::Venda, QStringLiteral("CHAVE_TABELA") } },
+        { QStringLiteral("COM_BASIC"), { TipoDocEstoque::Compra, QStringLiteral("CHAVE_COMPRA") } },
+        { QStringLiteral("AJUST_EST"), { TipoDocEstoque::Ajuste, QStringLiteral("NUMERO_AJUSTE") } },
+        { QStringLiteral("TRF_BASIC"), { TipoDocEstoque::Transferencia, QStringLiteral("CHAVE_TRANSF") } },
+        { QStringLiteral("TROCA"), { TipoDocEstoque::Troca, QStringLiteral("CHAVE_TROCA") } },
+    };
+    const auto d = documentos.constFind(tabela.toUpper());
+    return d == documentos.cend() ? std::nullopt : std::optional<DocumentoDoRazao>(*d);
+}
+
 QStringList apagar(
     const QString& tabela, const FiltroLinhas& filtro, TDescTransacao& unidade, int nivel, QStringList cadeia)
 {
@@ -79,6 +100,12 @@ QStringList apagar(
         tocadas << apagar(fk.tabela, filho, unidade, nivel + 1, cadeia);
     }
     const QString alias = QStringLiteral("T%1").arg(nivel);
+    // A document's stock movements go with it, their sum carried forward: each stock column stays its ledger's sum.
+    if (const std::optional<DocumentoDoRazao> doc = documentoDoRazao(tabela))
+        Transporta_Movimentos_Estoque(unidade, doc->tipo,
+            QStringLiteral("SELECT ") + alias + QLatin1Char('.') + doc->chave + QStringLiteral(" FROM ")
+                + identificador(tabela) + QLatin1Char(' ') + alias + QStringLiteral(" WHERE ") + filtro.sql(alias),
+            filtro.valores);
     Executa_SQL_Comando(QStringLiteral("DELETE FROM ") + identificador(tabela) + QLatin1Char(' ') + alias
             + QStringLiteral(" WHERE ") + filtro.sql(alias),
         unidade, filtro.valores);

@@ -180,5 +180,31 @@ TEST_P(LimpezaCaixaAberto, ODiaAbertoESeuMovimentoFicam)
 INSTANTIATE_TEST_SUITE_P(LimpezaSaldos, LimpezaCaixaAberto, ::testing::Bool(),
     [](const auto& info) { return info.param ? std::string("Completa") : std::string("DeArquivos"); });
 
+// The stock an adjustment of 2015 moved, purged up to 2016, stays in the ledger as its product's carried-forward row:
+// the column is still the sum of the rows, the adjustment of 2020 keeps its own.
+TEST_F(LimpezaSaldos, EstoqueDosDocumentosApagadosFicaNoRazao)
+{
+    executarSql({ "INSERT INTO PRODUTOS (CODIGO, CODIGO_PRODUTO, NOME, TIPO, ESTOQUE_ATUAL_FILIAL1) VALUES ('LP1', "
+                  "'LP1', 'PARAFUSO', 'P', 103)",
+        "INSERT INTO AJUST_EST (ORDEM, NUMERO_AJUSTE, DATA_AJUSTE, CODIGO_PRODUTO, TIPO_AJUSTE, QTDE, FILIAL) VALUES "
+        "(9101, 9101, '2015-01-10', 'LP1', 'E', 5, 1)",
+        "INSERT INTO AJUST_EST (ORDEM, NUMERO_AJUSTE, DATA_AJUSTE, CODIGO_PRODUTO, TIPO_AJUSTE, QTDE, FILIAL) VALUES "
+        "(9102, 9102, '2020-01-10', 'LP1', 'S', 2, 1)",
+        "INSERT INTO MOV_ESTOQUE (TIPO_DOC, CHAVE_DOC, LINHA, TABELA, CODIGO, FILIAL, QTDE, QTDE_ESTOQUE, MOMENTO, "
+        "MOTIVO) VALUES ('ABE', 0, 0, 'PRODUTOS', 'LP1', 1, 100, 100, '2014-01-01 08:00:00', 'ABERTURA')",
+        "INSERT INTO MOV_ESTOQUE (TIPO_DOC, CHAVE_DOC, LINHA, TABELA, CODIGO, FILIAL, QTDE, QTDE_ESTOQUE, MOMENTO, "
+        "MOTIVO) VALUES ('AJU', 9101, 9101, 'PRODUTOS', 'LP1', 1, 5, 5, '2015-01-10 10:00:00', 'AJUSTE')",
+        "INSERT INTO MOV_ESTOQUE (TIPO_DOC, CHAVE_DOC, LINHA, TABELA, CODIGO, FILIAL, QTDE, QTDE_ESTOQUE, MOMENTO, "
+        "MOTIVO) VALUES ('AJU', 9102, 9102, 'PRODUTOS', 'LP1', 1, -2, -2, '2020-01-10 10:00:00', 'AJUSTE')" });
+    ASSERT_TRUE(limparAte(QStringLiteral("31/12/2016"), { 1 }));
+    EXPECT_EQ(linhas(QStringLiteral("SELECT TIPO_DOC, CHAVE_DOC, QTDE_ESTOQUE, MOMENTO, MOTIVO FROM MOV_ESTOQUE WHERE "
+                                    "CODIGO = 'LP1' ORDER BY MOMENTO")),
+        QStringList({ QStringLiteral("ABE 0 100 01/01/2014 08:00:00 ABERTURA"),
+            QStringLiteral("SAL 0 5 10/01/2015 10:00:00 SALDO"), QStringLiteral("AJU 9102 -2 10/01/2020 10:00:00 AJUSTE") }));
+    EXPECT_EQ(linhas(QStringLiteral("SELECT ESTOQUE_ATUAL_FILIAL1 - (SELECT SUM(QTDE_ESTOQUE) FROM MOV_ESTOQUE WHERE "
+                                    "CODIGO = 'LP1') FROM PRODUTOS WHERE CODIGO = 'LP1'")),
+        QStringList { QStringLiteral("0") });
+}
+
 } // namespace
 } // namespace pellurix

@@ -134,6 +134,10 @@ void TF_Caixa::BtnEditarClick()
         if (!Verifica_Caixa_Aberto(EdDataCaixa->text(), {}, false, m_dia.operador))
             return;
     }
+    bool ok = false;
+    const qint64 chave = EdNrLcto->text().toLongLong(&ok);
+    if (ok && !Lancamento_Caixa_Pode_Mudar(chave, QStringLiteral("ALTERAR MOV. CAIXA")))
+        return;
     estadoGravacao(true);
     BtnExcluir->setEnabled(false);
     m_estado = QStringLiteral("EDICAO");

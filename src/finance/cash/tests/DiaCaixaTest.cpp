@@ -362,6 +362,30 @@ TEST_F(DiaCaixa, ReabertoEFechadoDeNovoFechaComOSaldoInteiro)
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Caixa para 03/03/2024, turno 01 já foi fechado.")));
 }
 
+// Registers by date, the day opened naming who opened it (his password typed): it closes with its 10,00, and a booking
+// that finds it closed has a principal user open it again on the spot. Its closing row goes, so it reads its 10,00
+// again, and a withdrawal of 10,00 closes it at 0,00. (The closing row stayed behind, read as an exit: the closing was
+// refused with "Falta de caixa ..: -10,00" while the drawer held the 10,00 taken out.)
+TEST_F(DiaCaixa, ReabertoNaHoraDiaDoOperadorTiraOFechamento)
+{
+    configurar("Geral-Data_Caixa", "S");
+    mensagens().responder(RespOK);
+    ASSERT_TRUE(Abre_Caixa(QStringLiteral("01"), QStringLiteral("LOJA"), dia(7).toString(QStringLiteral("dd/MM/yyyy")),
+        QStringLiteral("1")));
+    ASSERT_TRUE(Grava_Lancamento_Caixa(diaLoja(7), lancamento("10,00")).chave);
+    ASSERT_EQ(Grava_Fechamento_Caixa(diaLoja(7)), ResultadoFechamento::Fechado);
+    mensagens().responder({ RespOK, RespSim });
+    ASSERT_TRUE(Verifica_Caixa_Aberto(dia(7).toString(QStringLiteral("dd/MM/yyyy")), QStringLiteral("LOJA"), true, {}));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM CAIXA WHERE NUMERO_CONTA = -16")), QStringLiteral("0"));
+    EXPECT_EQ(Saldo_Dia_Caixa(diaLoja(7)), Decimal(10));
+
+    ASSERT_TRUE(Grava_Lancamento_Caixa(diaLoja(7), lancamento("10,00", contas_caixa::Sangria)).chave);
+    mensagens().limpar();
+    mensagens().responder({ RespSim, RespOK });
+    EXPECT_EQ(Fecha_Caixa(diaLoja(7)), ResultadoFechamento::Fechado) << ultimaMensagem().toStdString();
+    EXPECT_EQ(valor(QStringLiteral("SELECT LIST(VALOR) FROM CAIXA WHERE NUMERO_CONTA = -16")), QStringLiteral("0.00"));
+}
+
 // Registers per operator: operators 1 and 2 each open and close LOJA shift 01 of the 5th, with 100,00 and 5,00.
 // The next day each operator's register carries his own closing, whichever closed last.
 TEST_F(DiaCaixa, PorOperadorCadaUmCarregaOProprioFechamento)

@@ -135,6 +135,30 @@ TEST_F(RecebimentoCaixa, RecebeComCupomUmaVezEReimpressaoNaoBaixaDeNovo)
     EXPECT_EQ(estoque().toDouble(), 8.0);
 }
 
+// The order paid by card: received again, its coupon would be replaced with its card still charged and the card
+// charged once more. Refused in words before any coupon or document is made; the first coupon stands.
+TEST_F(RecebimentoCaixa, ReimpressaoDeCupomPagoComCartaoRecusada)
+{
+    executarSql({ "UPDATE VEN_PLANO SET CODIGO_PLANO = 4 WHERE CHAVE_TABELA = 12" });
+    DocumentoNoCaixa doc = pedido12();
+    mensagens().responder({ RespSim, RespOK });
+    ASSERT_TRUE(Recebe_Documento_Com_Cupom(doc)) << mensagens().inesperadas().join(u'|').toStdString();
+    const QString cupom = campo(12, "VINCULO_DOC");
+
+    DocumentoNoCaixa outra = pedido12();
+    mensagens().responder({ RespSim, RespSim, RespOK });
+    EXPECT_FALSE(Recebe_Documento_Com_Cupom(outra));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("pago com cartão: outro cupom cobraria o cartão de novo")));
+    EXPECT_EQ(emitidos.size(), 1);
+    EXPECT_EQ(documentosEcf(), 1);
+    EXPECT_EQ(Consulta_Valor_SQL(QStringLiteral("select CANCELADO from VEN_BASIC where TIPO_DOC = 'ECF' and "
+                                                "NR_CUPOM_FISCAL = ?"),
+                  { cupom })
+                  .toString(),
+        QStringLiteral("N"));
+    EXPECT_EQ(mensagens().inesperadas(), QStringList());
+}
+
 TEST_F(RecebimentoCaixa, CupomRecusadoNaoGravaNada)
 {
     cupomAceito = false;

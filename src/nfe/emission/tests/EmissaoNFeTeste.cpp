@@ -234,6 +234,19 @@ qint64 EmissaoNFeTeste::gravar(NFTeste& nf)
                 { QStringLiteral("VENCIMENTO"), p.vencimento.isValid() ? p.vencimento : plataforma::hoje() } },
             u);
     u.commit();
+    // The save moved the stock under its setting, unless the note came from an order (whose stock the order moved):
+    // the ledger's rows of its lines.
+    const bool baixa = Le_Config_Silencioso(QStringLiteral("TXT"), QStringLiteral("Nota_Fiscal-Baixar_Estoque"), false)
+                           .trimmed()
+        == QLatin1String("S");
+    if (baixa && !venNF.value(QStringLiteral("PEDIDO_RECUPERADO")).toLongLong()) {
+        const bool entrada = venNF.value(QStringLiteral("OPERACAO")).toString() == QLatin1String("E");
+        ordem = 0;
+        for (const ItemTeste& i : nf.itens)
+            movimentoNoRazao(QStringLiteral("VEN"), nf.chave, ++ordem, i.produto,
+                basic.value(QStringLiteral("FILIAL")).toInt(), (entrada ? i.qtde : -i.qtde).toString(),
+                QStringLiteral("NF"));
+    }
     return nf.chave;
 }
 

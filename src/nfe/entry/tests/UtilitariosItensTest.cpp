@@ -36,8 +36,10 @@ protected:
     Decimal estoqueSub() const { return Estoque_SubProduto_Filial(QStringLiteral("S1"), 1); }
 };
 
+// NFs saved before the ledger began: undone by the stock rule and the setting as they stand.
 TEST_F(UtilitariosItens, EstornoDoEstoqueNaFilialDaNF)
 {
+    documentosAnterioresAoRazao();
     ConfigGrava(QStringLiteral("Nota_Fiscal-Baixar_Estoque"), QStringLiteral("N"), QStringLiteral("N"));
     estornar("S", "9001");
     EXPECT_EQ(estoque(), d("10"));

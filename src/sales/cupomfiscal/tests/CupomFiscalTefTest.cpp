@@ -1,11 +1,13 @@
 #include "devices/ComprovantesEcf.h"
 #include "devices/tef/ArquivosTef.h"
+#include "devices/tef/EstadoTef.h"
 #include "devices/tef/TrocaFormasTef.h"
 #include "devices/tef/VendaRemota.h"
 #include "sales/consultation/TrocaFormasPagamento.h"
 #include "sales/cupomfiscal/EmissaoCupomFiscalTef.h"
 #include "sales/cupomfiscal/tests/CupomComTef.h"
 #include "shared/data/SqlGenerico.h"
+#include "shared/vendas/NotasDaVenda.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +63,23 @@ TEST_F(CupomComTef, CartaoNegadoSemTrocaDeFormaCancelaOCupomERecuperaOTef)
         QStringList { QStringLiteral("Bematech_FI_EfetuaFormaPagamento(DINHEIRO|10,00)") });
     EXPECT_TRUE(comandos(QStringLiteral("Bematech_FI_TerminaFechamentoCupom")).isEmpty());
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("TRANSACAO NEGADA")));
+    EXPECT_TRUE(mensagens().inesperadas().isEmpty()) << mensagens().inesperadas().join(u'\n').toStdString();
+}
+
+// The order screen's coupon given up after the card was refused: the coupon document it made is cancelled, so the
+// order keeps no coupon that never closed (it would pass for the sale's note).
+TEST_F(CupomComTef, CupomDaTelaDoPedidoDesistidoCancelaSeuDocumento)
+{
+    resposta("Bematech_FI_NumeroCupom", "001234");
+    roteiro({ QStringLiteral("CRT nega") });
+    mensagens().responder({ RespOK, RespOK });
+    int chave = 100;
+    EXPECT_FALSE(EmissaoCupomFiscal_TEF(chave, tef::RedeRedecard));
+    ASSERT_NE(chave, 100) << "the coupon document was made";
+    EXPECT_EQ(Consulta_Valor_SQL(QStringLiteral("SELECT CANCELADO FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { chave })
+                  .toString(),
+        QStringLiteral("S"));
+    EXPECT_FALSE(Primeira_Viva(Notas_Da_Venda(100)));
     EXPECT_TRUE(mensagens().inesperadas().isEmpty()) << mensagens().inesperadas().join(u'\n').toStdString();
 }
 

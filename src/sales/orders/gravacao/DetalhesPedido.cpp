@@ -16,6 +16,7 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/estoque/Estoque.h"
+#include "shared/estoque/RazaoEstoque.h"
 #include "shared/estoque/RegraEstoque.h"
 #include "shared/logs/LogDiversos.h"
 
@@ -113,8 +114,8 @@ void relatarEstoqueNegativo(const ContextoGravacao& c, const QString& codigo, co
         pasta + QStringLiteral("ESTOQUE_NEGATIVO_CHAVE") + QString::number(c.chave) + QStringLiteral(".txt"), relato);
 }
 
-// The product's own row, with its audit line.
-void baixarEstoqueProprio(
+// The product's own row, with its audit line; answers whether the row moved (a product not registered has none).
+bool baixarEstoqueProprio(
     const ContextoGravacao& c, const ItemParaGravar& item, TDescTransacao& transacao, std::optional<QSqlQuery>& baixa)
 {
     const QString& coluna = c.colunaEstoque;
@@ -136,10 +137,10 @@ void baixarEstoqueProprio(
         const Decimal atual = decimalDoCampo(*baixa, 0);
         const Decimal anterior = atual + item.qtde;
         c.auditoriaItens << movimento(item.codigo, anterior, item.qtde, atual);
-        return;
+        return true;
     }
     if (!c.proibirEstoqueNegativo)
-        return; // a product that is not registered has no stock to take
+        return false; // a product that is not registered has no stock to take
     const Decimal anterior = Estoque_Produto_Filial(item.codigo, c.pedido.filialEstoque);
     const Decimal atual = anterior - item.qtde;
     relatarEstoqueNegativo(c, item.codigo, item.qtde, anterior, atual);
@@ -150,18 +151,21 @@ void baixarEstoqueProprio(
 }
 
 // Takes the item from stock by the stock rule: the holder's row or the components' (no guard, no audit, as that
-// stock belongs to another product) plainly, the product's own row with its guard and audit line.
-void baixarEstoque(const ContextoGravacao& c, const RegraEstoque& regra, const ItemParaGravar& item,
-    TDescTransacao& transacao, std::optional<QSqlQuery>& baixa)
+// stock belongs to another product) plainly, the product's own row with its guard and audit line; each recorded in
+// the ledger under the order's line.
+void baixarEstoque(const ContextoGravacao& c, const RegraEstoque& regra, RazaoEstoque& razao,
+    const ItemParaGravar& item, std::optional<QSqlQuery>& baixa)
 {
+    const OrigemEstoque origem { { TipoDocEstoque::Venda, c.chave }, item.ordem, MotivoEstoque::Venda };
     for (const LinhaEstoque& linha : regra.linhas(item.codigo, item.qtde, SentidoEstoque::SaidaAoCliente)) {
         if (linha.doProprio) {
-            baixarEstoqueProprio(c, item, transacao, baixa);
+            if (baixarEstoqueProprio(c, item, razao.transacao(), baixa))
+                razao.anotar(linha, c.pedido.filialEstoque, origem);
             continue;
         }
         c.mostrar(QStringLiteral("- Inicio atualizando estoque do vinculado tabela ") + linha.tabela
             + QStringLiteral(" MSG-09052015195149x - Produto : ") + linha.codigo);
-        Aplica_Linha_Estoque(transacao, linha, c.pedido.filialEstoque);
+        razao.mover(linha, c.pedido.filialEstoque, origem);
     }
 }
 } // namespace
@@ -196,6 +200,7 @@ void inserePed_Itens(const ContextoGravacao& c, TDescTransacao& transacao)
     InsercaoLogada itens(c.tabela("28042015220748", QStringLiteral("VEN_ITENS")), colunas, transacao);
     std::optional<QSqlQuery> baixa;
     std::optional<RegraEstoque> regra;
+    RazaoEstoque razao(transacao);
     if (c.pedido_() && c.baixarEstoque) {
         QStringList codigos;
         for (const ItemParaGravar& item : p.itens)
@@ -234,7 +239,7 @@ void inserePed_Itens(const ContextoGravacao& c, TDescTransacao& transacao)
             falhaItem(c, item, erro);
         }
         if (regra && Produto_Move_Estoque(produto.tipo, item.codigo, c.produtoGorjeta))
-            baixarEstoque(c, *regra, item, transacao, baixa);
+            baixarEstoque(c, *regra, razao, item, baixa);
     }
     c.log(QStringLiteral("FIM"),
         QStringLiteral("Fim    inserePed_Iten s() (NR_TRANSACAO=") + QString::number(transacao.IdTransacao));

@@ -97,8 +97,10 @@ std::optional<FaltaEstoque> Falta_Estoque_Pedido(const PedidoParaGravar& pedido,
         return std::nullopt;
     const QString coluna = QStringLiteral("ESTOQUE_ATUAL_FILIAL") + QString::number(pedido.filialEstoque);
     exigirNomeSql(coluna);
-    // A saved order gives back what its save took: nothing for a quote or a table's order still open.
-    const bool salvoBaixouEstoque = chaveSalva > 0 && Estoque_Baixado_Pedido(int(chaveSalva));
+    // A saved order gives back what it took: nothing for a quote, a table's order still open or an order saved while
+    // orders took no stock.
+    const QHash<QString, Decimal> tomado
+        = chaveSalva > 0 ? Estoque_Tomado_Pelo_Pedido(int(chaveSalva)) : QHash<QString, Decimal> {};
     const QString gorjeta = Produto_Gorjeta_Garcom();
     // Two rows of the same product are one quantity against the stock: the codes in the order of their first row,
     // each with the sum of its rows.
@@ -129,14 +131,7 @@ std::optional<FaltaEstoque> Falta_Estoque_Pedido(const PedidoParaGravar& pedido,
         const auto produto = produtos.constFind(vinculado.isEmpty() ? codigo : vinculado);
         if (produto == produtos.cend())
             continue; // a sub-product or an unknown code: the stock move itself guards it
-        Decimal disponivel = produto->estoque.estoque;
-        if (salvoBaixouEstoque) {
-            QSqlQuery salva = Executa_Select(QStringLiteral("SELECT COALESCE(SUM(QTDE), 0) FROM VEN_ITENS WHERE "
-                                                            "CHAVE_TABELA = ? AND CODIGO_PRODUTO = ?"),
-                { chaveSalva, codigo });
-            if (salva.next())
-                disponivel += decimalDoCampo(salva, 0);
-        }
+        const Decimal disponivel = produto->estoque.estoque + tomado.value(produto.key());
         if (disponivel >= vendida)
             continue;
         return falta(produto->estoque, vendida - disponivel, pedido.filialEstoque);

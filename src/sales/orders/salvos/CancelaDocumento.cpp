@@ -237,6 +237,13 @@ bool cancelaDocumento(int chave, bool perguntar, bool direitoConferido)
             ExibeMsg(Texto_OS_Com_NFSe_Viva(s.numero, *viva), QStringLiteral("CANCELAR DOC."), MsgAviso);
             return false;
         }
+    } else if (s.tipo == QLatin1String("ECF") && Cupom_Pago_Com_Cartao(chave)) {
+        // Its card would stay charged for a coupon cancelled here only as a document.
+        ExibeMsg(QStringLiteral("O cupom fiscal %1 foi pago com cartão: cancele-o no caixa que o emitiu (F6), que "
+                                "cancela também o cartão. Nada foi cancelado.")
+                     .arg(s.numero),
+            QStringLiteral("CANCELAR DOC."), MsgAviso);
+        return false;
     }
     const std::optional<CaixaDoCancelamento> caixa = caixaDoDocumento(chave, s);
     if (!caixa)

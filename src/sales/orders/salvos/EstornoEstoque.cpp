@@ -8,8 +8,10 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/estoque/Estoque.h"
+#include "shared/estoque/RazaoEstoque.h"
 #include "shared/estoque/RegraEstoque.h"
 
+#include <QHash>
 #include <QList>
 #include <QSqlQuery>
 
@@ -50,6 +52,7 @@ bool estornar(const Cabecalho& c)
 }
 
 struct ItemSalvo {
+    int ordem = 0;
     QString codigo;
     QString tipo;
     Decimal qtde;
@@ -59,12 +62,13 @@ QList<ItemSalvo> lerItens(int chave)
 {
     QList<ItemSalvo> itens;
     QSqlQuery q
-        = Executa_Select(QStringLiteral("select VI.CODIGO_PRODUTO, P.TIPO, VI.QTDE from VEN_ITENS VI left join "
-                                        "PRODUTOS P on P.CODIGO = VI.CODIGO_PRODUTO where VI.CHAVE_TABELA = ? "
+        = Executa_Select(QStringLiteral("select VI.ORDEM, VI.CODIGO_PRODUTO, P.TIPO, VI.QTDE from VEN_ITENS VI left "
+                                        "join PRODUTOS P on P.CODIGO = VI.CODIGO_PRODUTO where VI.CHAVE_TABELA = ? "
                                         "order by VI.ORDEM"),
             { chave });
     while (q.next())
-        itens.append({ textoDoCampo(q, 0).trimmed(), textoDoCampo(q, 1).trimmed(), decimalDoCampo(q, 2) });
+        itens.append({ q.value(0).toInt(), textoDoCampo(q, 1).trimmed(), textoDoCampo(q, 2).trimmed(),
+            decimalDoCampo(q, 3) });
     return itens;
 }
 
@@ -92,6 +96,55 @@ void mostrar(const ContextoGravacao* c, const QString& linha)
         c->mostrar(linha);
 }
 
+// A stock row to give back, on the order's line it came from.
+struct Devolucao {
+    int linha = 0;
+    QString produto; // the line's product (the audit names it)
+    LinhaEstoque estoque;
+};
+
+// What the order's own rows in the ledger say it took, row by row: its save, whatever the settings, the holder or the
+// recipe are now. The product's own row is the one the audit tells.
+QList<Devolucao> peloRazao(int chave, TDescTransacao& transacao)
+{
+    const QList<MovimentoGuardado> movimentos = Movimentos_Do_Documento({ TipoDocEstoque::Venda, chave });
+    if (movimentos.isEmpty())
+        return {};
+    QHash<int, QString> produtoDaLinha;
+    for (const ItemSalvo& item : lerItens(chave))
+        produtoDaLinha.insert(item.ordem, item.codigo);
+    Trava_Estoques_Dos_Movimentos(transacao, movimentos);
+    QList<Devolucao> devolver;
+    for (const MovimentoGuardado& m : movimentos) {
+        const QString produto = produtoDaLinha.value(m.linha);
+        const bool proprio = m.tabela == QLatin1String("PRODUTOS") && m.codigo == produto;
+        devolver.append({ m.linha, produto, { m.tabela, m.codigo, -m.delta, proprio, -m.exato } });
+    }
+    return devolver;
+}
+
+// An order saved before the ledger began: its items by the stock rule as it stands, when its save took them (a
+// table's order took none while open) and the orders' setting says orders take stock.
+QList<Devolucao> pelaRegra(const Cabecalho& cabecalho, int chave, TDescTransacao& transacao)
+{
+    if (cabecalho.jaBaixou != QLatin1String("S") || !estornar(cabecalho))
+        return {};
+    const QList<ItemSalvo> itens = lerItens(chave);
+    const QString gorjeta = Produto_Gorjeta_Garcom();
+    QStringList produtos;
+    for (const ItemSalvo& item : itens)
+        produtos << item.codigo;
+    const RegraEstoque regra(transacao, produtos);
+    QList<Devolucao> devolver;
+    for (const ItemSalvo& item : itens) {
+        if (!Produto_Move_Estoque(item.tipo, item.codigo, gorjeta))
+            continue;
+        for (const LinhaEstoque& linha : regra.linhas(item.codigo, item.qtde, SentidoEstoque::VoltaDoCliente))
+            devolver.append({ item.ordem, item.codigo, linha });
+    }
+    return devolver;
+}
+
 } // namespace
 
 bool EstornarEstoquePedido(int chave)
@@ -105,50 +158,63 @@ bool Estoque_Baixado_Pedido(int chave)
     return c.jaBaixou == QLatin1String("S") && estornar(c);
 }
 
+QHash<QString, Decimal> Estoque_Tomado_Pelo_Pedido(int chave)
+{
+    QHash<QString, Decimal> tomado;
+    const DocumentoEstoque documento { TipoDocEstoque::Venda, chave };
+    if (!Documento_No_Razao(documento)) {
+        if (!Estoque_Baixado_Pedido(chave))
+            return tomado;
+        for (const ItemSalvo& item : lerItens(chave))
+            tomado[item.codigo] += item.qtde;
+        return tomado;
+    }
+    for (const MovimentoGuardado& m : Movimentos_Do_Documento(documento))
+        if (m.tabela == QLatin1String("PRODUTOS"))
+            tomado[m.codigo] -= m.delta;
+    return tomado;
+}
+
 void ExtornaItensPed(OperacaoEstorno operacao, int chave, TDescTransacao& transacao, const ContextoGravacao* contexto)
 {
     const TransacaoEmUso emUso(transacao);
     const Cabecalho cabecalho = lerCabecalho(chave);
-    if (cabecalho.jaBaixou != QLatin1String("S") || !estornar(cabecalho))
+    const DocumentoEstoque documento { TipoDocEstoque::Venda, chave };
+    const QList<Devolucao> devolver
+        = Documento_No_Razao(documento) ? peloRazao(chave, transacao) : pelaRegra(cabecalho, chave, transacao);
+    if (devolver.isEmpty())
         return;
-    const QString coluna = QStringLiteral("ESTOQUE_ATUAL_FILIAL") + QString::number(cabecalho.filialEstoque);
-    exigirNomeSql(coluna);
+    const QString coluna = colunaEstoqueDaFilial(cabecalho.filialEstoque);
     const QString soma = QStringLiteral("UPDATE PRODUTOS SET %1 = COALESCE(%1, 0) + ? WHERE CODIGO = ?").arg(coluna);
+    RazaoEstoque razao(transacao);
     QStringList auditoria;
-    const QString gorjeta = Produto_Gorjeta_Garcom();
-    const QList<ItemSalvo> itens = lerItens(chave);
-    QStringList produtos;
-    for (const ItemSalvo& item : itens)
-        produtos << item.codigo;
-    const RegraEstoque regra(transacao, produtos);
-    for (const ItemSalvo& item : itens) {
-        if (!Produto_Move_Estoque(item.tipo, item.codigo, gorjeta))
-            continue;
+    for (const Devolucao& d : devolver) {
+        const LinhaEstoque& linha = d.estoque;
+        const OrigemEstoque origem { documento, d.linha, MotivoEstoque::Estorno };
         try {
-            for (const LinhaEstoque& linha : regra.linhas(item.codigo, item.qtde, SentidoEstoque::VoltaDoCliente)) {
-                if (!linha.doProprio) {
-                    mostrar(contexto,
-                        QStringLiteral("- Inicio estorno de estoque, vinculado : ") + linha.codigo
-                            + QStringLiteral(" - MSG-10052015172008x"));
-                    Aplica_Linha_Estoque(transacao, linha, cabecalho.filialEstoque);
-                    continue;
-                }
-                // One statement adds and answers the new stock: nothing can move it in between.
-                QSqlQuery q = Cria_Query(soma + QStringLiteral(" RETURNING %1").arg(coluna));
-                executar(q, { QVariant::fromValue(item.qtde), item.codigo });
-                if (q.numRowsAffected() != 1 || !q.next())
-                    continue; // a product no longer registered has no stock to receive
-                const Decimal atual = decimalDoCampo(q, 0);
-                auditoria << rotulo(operacao) + QLatin1Char(' ') + cabecalho.numero + QStringLiteral(", PROD=")
-                        + item.codigo + QStringLiteral(" ANT=") + texto(atual - item.qtde)
-                        + QStringLiteral(" ESTOR=") + texto(item.qtde) + QStringLiteral(" ATU=") + texto(atual);
+            if (!linha.doProprio) {
+                mostrar(contexto,
+                    QStringLiteral("- Inicio estorno de estoque, vinculado : ") + linha.codigo
+                        + QStringLiteral(" - MSG-10052015172008x"));
+                razao.mover(linha, cabecalho.filialEstoque, origem);
+                continue;
             }
+            // One statement adds and answers the new stock: nothing can move it in between.
+            QSqlQuery q = Cria_Query(soma + QStringLiteral(" RETURNING %1").arg(coluna));
+            executar(q, { QVariant::fromValue(linha.delta), linha.codigo });
+            if (q.numRowsAffected() != 1 || !q.next())
+                continue; // a product no longer registered has no stock to receive
+            razao.anotar(linha, cabecalho.filialEstoque, origem);
+            const Decimal atual = decimalDoCampo(q, 0);
+            auditoria << rotulo(operacao) + QLatin1Char(' ') + cabecalho.numero + QStringLiteral(", PROD=")
+                    + linha.codigo + QStringLiteral(" ANT=") + texto(atual - linha.delta) + QStringLiteral(" ESTOR=")
+                    + texto(linha.delta) + QStringLiteral(" ATU=") + texto(atual);
         } catch (const ErroBanco& erro) {
             // Another workstation's write of the same stock: the caller's unit runs again.
             if (conflitoDeConcorrencia(erro))
                 throw;
             mostrar(contexto,
-                QStringLiteral("- Erro estorno de estoque produto : ") + item.codigo
+                QStringLiteral("- Erro estorno de estoque produto : ") + d.produto
                     + QStringLiteral(" - MSG-10052015172045x"));
             mostrar(contexto, QStringLiteral("  Erro : ") + textoDoErro(erro));
             throw FalhaGravacao(textoDoErro(erro)

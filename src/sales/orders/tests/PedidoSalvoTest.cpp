@@ -2,7 +2,9 @@
 
 #include "devices/DocumentoCupomFiscal.h"
 #include "finance/cash/DemonstrativoCaixa.h"
+#include "finance/cash/DiaCaixa.h"
 #include "finance/cash/FechamentoCaixa.h"
+#include "finance/cash/MovimentoCaixa.h"
 #include "finance/receivables_payables/BaixaDuplicata.h"
 #include "finance/receivables_payables/BaixaDuplicatasMarcadas.h"
 #include "finance/receivables_payables/CancelaBaixaDuplicata.h"
@@ -525,6 +527,10 @@ TEST_F(PedidoSalvo, CancelarPedidoCancelaAsDuasTransferencias)
     const int chave = salvar();
     executarSql({ "INSERT INTO FILIAIS (CODIGO, NOME, ATIVA) VALUES (2, 'FILIAL 2', 'S')",
         "UPDATE PRODUTOS SET ESTOQUE_ATUAL_FILIAL2 = 20 WHERE CODIGO = '000000003.52'" });
+    // Each transfer as the order's save left it: its rows and its ledger's (5 out of branch 2, into branch 1).
+    const QString movimento = QStringLiteral(
+        "INSERT INTO MOV_ESTOQUE (TIPO_DOC, CHAVE_DOC, LINHA, TABELA, CODIGO, FILIAL, QTDE, QTDE_ESTOQUE, MOMENTO, "
+        "MOTIVO) VALUES ('TRF', %1, 1, 'PRODUTOS', '000000003.52', %2, %3, %3, CURRENT_TIMESTAMP, 'TRANSFERENCIA')");
     for (const char* transferencia : { "81", "82" })
         executarSql(
             { qPrintable(QStringLiteral("INSERT INTO TRF_BASIC (CHAVE_TRANSF, DATA, ORIGEM, DESTINO, CHAVE_VENDA) "
@@ -534,7 +540,9 @@ TEST_F(PedidoSalvo, CancelarPedidoCancelaAsDuasTransferencias)
                 qPrintable(
                     QStringLiteral("INSERT INTO TRF_ITENS (CHAVE_TRANSF, ORDEM, CODIGO_PRODUTO, QTDE) VALUES (%1, 1, "
                                    "'000000003.52', 5)")
-                        .arg(QLatin1String(transferencia))) });
+                        .arg(QLatin1String(transferencia))),
+                qPrintable(movimento.arg(QLatin1String(transferencia)).arg(2).arg(-5)),
+                qPrintable(movimento.arg(QLatin1String(transferencia)).arg(1).arg(5)) });
     mensagens().responder({ RespSim, RespOK });
     ASSERT_TRUE(Cancela_Documento(chave, true));
     const auto& registros = mensagens().registros();
@@ -1074,6 +1082,101 @@ TEST_F(PedidoSalvo, CupomDeTurnoFechadoCanceladoNoTurnoSeguinte)
                                       "'CANCELAMENTO DA VENDA'")),
         QStringLiteral("02 20.00"));
     EXPECT_EQ(Saldo_Dia_Caixa(turno02), Decimal(0)) << "20,00 carried, 20,00 given back";
+}
+
+// Shift 01 sells 10,00, 20,00 (its coupon) and 30,00 in cash and closes with 60,00; shift 02 opens carrying it. In
+// shift 02 the order is cancelled, the coupon's document cancelled and the third sale altered to card: three rows of
+// shift 02 give the 60,00 back, and shift 01 still counts the three sales. Those rows are the till's own record:
+// neither the cash-movement screen's "Excluir" nor its "Gravar" of a changed row takes them, and shift 02's register
+// day, which holds them, is not deleted either. (Each went: the alteration's row taken away left shift 01 30,00 below
+// its stored closing, and a refund taken away left shift 02 holding money its drawer had given back.)
+TEST_F(PedidoSalvo, LancamentosDaVendaDeTurnoFechadoFicamNoCaixa)
+{
+    const DiaDeCaixa turno01 = teste::turnoDeHoje("01");
+    const DiaDeCaixa turno02 = teste::turnoDeHoje("02");
+    ASSERT_TRUE(teste::abrirTurnoDeHoje(mensagens(), "01"));
+    const auto vender = [&](int total) {
+        PedidoParaGravar p = teste::vendaExemplo(hoje, 1);
+        p.itens[0].vrUnit = p.itens[0].vrTotal = p.totalProdutos = p.totalLiquido = Decimal(total);
+        p.planos = { LinhaPagamento { 1, 1, QStringLiteral("A VISTA"), hoje, Decimal(total), {} } };
+        const ResultadoGravacaoPedido r = GravarPed(p);
+        EXPECT_TRUE(r.gravado()) << mensagens().inesperadas().join(u'|').toStdString();
+        return r.chave;
+    };
+    const int pedido = vender(10);
+    const int cupom = vender(20);
+    const int alterada = vender(30);
+    ASSERT_TRUE(Executa_SQL_Transacao(
+        QStringLiteral("UPDATE VEN_BASIC SET TIPO_DOC = 'ECF', NR_CUPOM_FISCAL = '1236' WHERE CHAVE_TABELA = %1")
+            .arg(cupom),
+        QStringLiteral("teste")));
+    Decimal fechamento01;
+    ASSERT_EQ(Grava_Fechamento_Caixa(turno01, &fechamento01), ResultadoFechamento::Fechado);
+    ASSERT_EQ(fechamento01, Decimal(60));
+    ASSERT_TRUE(teste::abrirTurnoDeHoje(mensagens(), "02"));
+    mensagens().limpar();
+    mensagens().responder({ RespSim, RespOK });
+    ASSERT_TRUE(Cancela_Documento(pedido, true));
+    {
+        UnidadeDeTrabalho unidade;
+        Cancela_Documento_Venda(cupom, unidade);
+        unidade.commit();
+    }
+    DocumentoPedido d;
+    ASSERT_TRUE(AlterarFromCaixa(d, alterada, numero(alterada)));
+    d.TabPlanos = { PlanoPedido { 4, QStringLiteral("CARTÃO DE CRÉDITO"), hoje, Decimal(30), 1 } };
+    ASSERT_TRUE(AlteraPed_Master(d).gravado()) << mensagens().inesperadas().join(u'|').toStdString();
+    QSqlQuery q = Executa_Select(QStringLiteral("SELECT CHAVE_CAIXA FROM CAIXA WHERE TURNO = '02' AND CHAVE_VENDA IS "
+                                                "NOT NULL ORDER BY CHAVE_CAIXA"));
+    QList<qint64> linhas;
+    while (q.next())
+        linhas << q.value(0).toLongLong();
+    ASSERT_EQ(linhas.size(), 3);
+    ASSERT_EQ(Saldo_Dia_Caixa(turno01), Decimal());
+    ASSERT_EQ(Saldo_Dia_Caixa(turno02), Decimal()) << "60,00 carried, 60,00 given back";
+    // The cashier answers every question "Sim".
+    trocarMensagens(std::make_unique<teste::MensagensRespondidas>(RespSim));
+    const auto textos = [&] {
+        QStringList t;
+        for (const auto& m : mensagens().registros())
+            t << m.texto;
+        mensagens().limpar();
+        return t;
+    };
+
+    for (const qint64 linha : linhas) {
+        SCOPED_TRACE(linha);
+        const std::optional<LancamentoCaixa> gravado = Le_Lancamento_Caixa(linha);
+        ASSERT_TRUE(gravado);
+        EXPECT_FALSE(Exclui_Lancamento_Caixa(turno02, linha));
+        LancamentoCaixa corrigido = *gravado;
+        corrigido.valor = QStringLiteral("1,00");
+        EXPECT_FALSE(Grava_Lancamento_Caixa(turno02, corrigido).chave);
+        const QStringList vistos = textos();
+        EXPECT_EQ(vistos.size(), 2) << vistos.join(u'\n').toStdString();
+        for (const QString& texto : vistos)
+            EXPECT_TRUE(texto.startsWith(QStringLiteral("O lançamento %1 (%2), gravado pelo sistema quando a venda ")
+                                             .arg(linha)
+                                             .arg(gravado->historico.trimmed()))
+                && texto.contains(QStringLiteral(" depois de fechado o seu turno: é o registro "))
+                && texto.contains(QStringLiteral("não pode ser excluído nem alterado.")))
+                << texto.toStdString();
+        EXPECT_EQ(Le_Lancamento_Caixa(linha)->valor, gravado->valor);
+    }
+    EXPECT_FALSE(Excluir_Dia_Caixa(hoje, QStringLiteral("A"), turno02.turno, turno02.departamento, {}));
+    EXPECT_EQ(textos(),
+        QStringList {
+            QStringLiteral("Este caixa guarda o lançamento %1 (CANCELAMENTO DA VENDA %2), gravado pelo sistema "
+                           "quando a venda %2 foi cancelada depois de fechado o seu turno: é o registro do "
+                           "dinheiro devolvido, e por isso não pode ser excluído.|Nada foi excluído.")
+                .arg(linhas.first())
+                .arg(numero(pedido)) });
+    EXPECT_EQ(valorSql(QStringLiteral("select count(*) from CAIXA where TURNO = '02' and CHAVE_VENDA is not null")),
+        QStringLiteral("3"));
+    EXPECT_EQ(Saldo_Dia_Caixa(turno01), Decimal()) << "shift 01 as it closed";
+    Decimal fechamento02;
+    ASSERT_EQ(Grava_Fechamento_Caixa(turno02, &fechamento02), ResultadoFechamento::Fechado);
+    EXPECT_EQ(fechamento02, Decimal());
 }
 
 // A sale on three slips in shift 01, its first slip (33,34) received in cash in that shift, which closes with it;

@@ -17,11 +17,12 @@
 namespace pellurix {
 
 namespace {
-// The goods leave the origin and enter the destination by the stock rule.
-void moverEstoque(const QString& codigo, int origem, int destino, const Decimal& quantidade, TDescTransacao& transacao)
+// The goods leave the origin and enter the destination by the stock rule, recorded as the transfer's line.
+void moverEstoque(const QString& codigo, int origem, int destino, const Decimal& quantidade, TDescTransacao& transacao,
+    const OrigemEstoque& linha)
 {
-    Move_Estoque_Documento(transacao, codigo, origem, quantidade, SentidoEstoque::Saida);
-    Move_Estoque_Documento(transacao, codigo, destino, quantidade, SentidoEstoque::Entrada);
+    Move_Estoque_Documento(transacao, codigo, origem, quantidade, SentidoEstoque::Saida, linha);
+    Move_Estoque_Documento(transacao, codigo, destino, quantidade, SentidoEstoque::Entrada, linha);
 }
 } // namespace
 
@@ -144,7 +145,8 @@ QList<qint64> Grava_Transferencias(const QList<LinhaTransferencia>& linhas, int 
             auditoria << QStringLiteral("INCLUSAO DE TRANSF DE PRODUTO,  CHAVE=") + QString::number(chave)
                     + QStringLiteral(" QTDE=") + l.transferir.normalizado().toString() + QStringLiteral(" PROD=")
                     + l.codigo + QLatin1Char(' ') + l.nome.left(60);
-            moverEstoque(l.codigo, it.key(), destino, l.transferir, transacao);
+            moverEstoque(l.codigo, it.key(), destino, l.transferir, transacao,
+                { { TipoDocEstoque::Transferencia, chave }, ordem, MotivoEstoque::Transferencia });
         }
         Auditoria_Sistema_Varios(QStringLiteral("I"), auditoria, transacao);
         chaves << chave;

@@ -44,6 +44,9 @@ protected:
             "insert into VEN_PLANO (CHAVE_TABELA, ORDEM, CODIGO_PLANO, VALOR, VALOR_BRUTO, VR_LIQ_PECAS) "
             "values (500, 1, 1, 27, 27, 27)",
         });
+        // What the sale's save took, as its ledger row says: the 3 shirts, already out of the 10 in stock.
+        movimentoNoRazao(
+            QStringLiteral("VEN"), 500, 1, QStringLiteral("R1"), 1, QStringLiteral("-3"), QStringLiteral("VENDA"));
     }
     static Devolucao devolucaoDaVenda(qint64 chave = 500)
     {

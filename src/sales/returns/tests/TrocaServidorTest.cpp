@@ -23,6 +23,8 @@ TEST_F(TrocaServidor, DuasEstacoesDevolvendoDaMesmaVenda)
         "values (600, 1, 'R1', 100, 1000, 1000)",
         "insert into VEN_PLANO (CHAVE_TABELA, ORDEM, CODIGO_PLANO, VALOR, VALOR_BRUTO, VR_LIQ_PECAS) "
         "values (600, 1, 1, 1000, 1000, 1000)" });
+    movimentoNoRazao(QStringLiteral("VEN"), 600, 1, QStringLiteral("R1"), 1, QStringLiteral("-100"),
+        QStringLiteral("VENDA"));
     const QString largada = pasta(QStringLiteral("largada"));
     std::vector<std::unique_ptr<QProcess>> estacoes;
     for (int i = 0; i < 2; ++i) {

@@ -28,7 +28,8 @@ protected:
                       "'TRC' or CHAVE_TABELA_VENDA = 500",
             "delete from TROCA_ITENS", "delete from TROCA_PEDIDO", "delete from TROCA",
             "delete from VEN_PLANO where CHAVE_TABELA = 500", "delete from VEN_ITENS where CHAVE_TABELA = 500",
-            "delete from VEN_BASIC where CHAVE_TABELA = 500", "delete from PRODUTOS where CODIGO in ('R1', 'R2')" });
+            "delete from VEN_BASIC where CHAVE_TABELA = 500", "delete from PRODUTOS where CODIGO in ('R1', 'R2')",
+            "delete from MOV_ESTOQUE where TIPO_DOC in ('VEN', 'TRC')" });
         prepararDados();
     }
 };
@@ -229,9 +230,17 @@ TEST_F(GravaTroca, TrocaSaiDoEstoqueEAbateDoHaver)
 TEST_F(GravaTroca, DevolucaoECancelamentoMovemOEstoqueQueAVendaMoveu)
 {
     ASSERT_TRUE(ConfigGrava(QStringLiteral("Pedido-Bx_Estoque_Pedido"), QStringLiteral("S"), QStringLiteral("N")));
+    // What the sale's save took, as its ledger rows say (MOV_ESTOQUE values after its key and line).
+    const auto razao = [](const char* tabela, const char* codigo, const char* qtde) {
+        return QStringLiteral("insert into MOV_ESTOQUE (TIPO_DOC, CHAVE_DOC, LINHA, TABELA, CODIGO, FILIAL, QTDE, "
+                              "QTDE_ESTOQUE, MOMENTO, MOTIVO) values ('VEN', 500, 1, '%1', '%2', 1, %3, %3, "
+                              "CURRENT_TIMESTAMP, 'VENDA')")
+            .arg(QLatin1String(tabela), QLatin1String(codigo), QLatin1String(qtde));
+    };
     struct Caso {
         const char* nome;
         const char* preparo[2]; // the 3 units sold already out of stock
+        QStringList razao; // the sale's ledger rows
         const char* estoques; // R1's own | the other row's, after the return and after the cancellation
         const char* depoisDaDevolucao;
         const char* depoisDoCancelamento;
@@ -242,6 +251,7 @@ TEST_F(GravaTroca, DevolucaoECancelamentoMovemOEstoqueQueAVendaMoveu)
               "'ROLO', 'P', 94)",
                 "update PRODUTOS set PRODUTO_BAIXA = 'HB', QTDE_BAIXA_PROD = 2, ESTOQUE_ATUAL_FILIAL1 = 40 where "
                 "CODIGO = 'R1'" },
+            { razao("PRODUTOS", "HB", "-6") },
             "select P.ESTOQUE_ATUAL_FILIAL1 || '|' || H.ESTOQUE_ATUAL_FILIAL1 from PRODUTOS P, PRODUTOS H where "
             "P.CODIGO = 'R1' and H.CODIGO = 'HB'",
             "40.0000|96.0000", "40.0000|100.0000" },
@@ -249,6 +259,7 @@ TEST_F(GravaTroca, DevolucaoECancelamentoMovemOEstoqueQueAVendaMoveu)
             { "insert into SUB_PRODUTO (CODIGO, NOME, ESTOQUE_ATUAL_FILIAL1) values ('HB', 'ROLO', 94)",
                 "update PRODUTOS set PRODUTO_BAIXA = 'HB', QTDE_BAIXA_PROD = 2, ESTOQUE_ATUAL_FILIAL1 = 40 where "
                 "CODIGO = 'R1'" },
+            { razao("SUB_PRODUTO", "HB", "-6") },
             "select P.ESTOQUE_ATUAL_FILIAL1 || '|' || H.ESTOQUE_ATUAL_FILIAL1 from PRODUTOS P, SUB_PRODUTO H where "
             "P.CODIGO = 'R1' and H.CODIGO = 'HB'",
             "40.0000|96.00", "40.0000|100.00" },
@@ -256,6 +267,7 @@ TEST_F(GravaTroca, DevolucaoECancelamentoMovemOEstoqueQueAVendaMoveu)
             { "insert into SUB_PRODUTO (CODIGO, NOME, ESTOQUE_ATUAL_FILIAL1) values ('FIO', 'FIO', 50)",
                 "insert into SUB_PRODUTO_ITENS (CODIGO_PRODUTO, CODIGO_SUB_PRODUTO, QTDE_UTILIZADA) values ('R1', "
                 "'FIO', 1.5)" },
+            { razao("PRODUTOS", "R1", "-3"), razao("SUB_PRODUTO", "FIO", "-4.5") },
             "select P.ESTOQUE_ATUAL_FILIAL1 || '|' || H.ESTOQUE_ATUAL_FILIAL1 from PRODUTOS P, SUB_PRODUTO H where "
             "P.CODIGO = 'R1' and H.CODIGO = 'FIO'",
             "11.0000|51.50", "13.0000|54.50" },
@@ -267,6 +279,9 @@ TEST_F(GravaTroca, DevolucaoECancelamentoMovemOEstoqueQueAVendaMoveu)
             "update VEN_BASIC set JA_BAIXOU_ESTOQ_CONTROLE_MESA = 'S' where CHAVE_TABELA = 500" });
         for (const char* sql : c.preparo)
             executarSql({ sql });
+        executarSql({ "delete from MOV_ESTOQUE where CHAVE_DOC = 500" });
+        for (const QString& linha : c.razao)
+            executarSql({ qPrintable(linha) });
         devolve("1");
         EXPECT_EQ(valor(QString::fromLatin1(c.estoques)), c.depoisDaDevolucao);
         {
@@ -285,7 +300,8 @@ TEST_F(GravaTroca, DevolucaoECancelamentoMovemOEstoqueQueAVendaMoveu)
 TEST_F(GravaTroca, DevolucaoSegueAsRegrasDaVenda)
 {
     // Branch 1 sold from branch 2's stock.
-    executarSql({ "update VEN_BASIC set FILIAL_ESTOQUE = 2 where CHAVE_TABELA = 500" });
+    executarSql({ "update VEN_BASIC set FILIAL_ESTOQUE = 2 where CHAVE_TABELA = 500",
+        "update MOV_ESTOQUE set FILIAL = 2 where CHAVE_DOC = 500" });
     devolve("1");
     EXPECT_EQ(
         linha(QStringLiteral("select ESTOQUE_ATUAL_FILIAL1, ESTOQUE_ATUAL_FILIAL2 from PRODUTOS where CODIGO = 'R1'")),
@@ -309,6 +325,8 @@ TEST_F(GravaTroca, DevolucaoSegueAsRegrasDaVenda)
         "update VEN_ITENS set VALOR_TOTAL = 41.90, VALOR_TOTAL_COM_DESCONTO = 41.90 where CHAVE_TABELA = 500",
         "insert into VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE, VALOR_TOTAL, VALOR_TOTAL_COM_DESCONTO) "
         "values (500, 2, 'R2', 1, 5, 5)",
+        "insert into MOV_ESTOQUE (TIPO_DOC, CHAVE_DOC, LINHA, TABELA, CODIGO, FILIAL, QTDE, QTDE_ESTOQUE, MOMENTO, "
+        "MOTIVO) values ('VEN', 500, 2, 'PRODUTOS', 'R2', 1, -1, -1, CURRENT_TIMESTAMP, 'VENDA')",
         "update VEN_PLANO set VALOR = 6.90, VALOR_BRUTO = 6.90, VR_LIQ_PECAS = 6.90 where CHAVE_TABELA = 500",
         "insert into VEN_PLANO (CHAVE_TABELA, ORDEM, CODIGO_PLANO, VALOR, VALOR_BRUTO, VR_LIQ_PECAS) values (500, 2, "
         "8, "

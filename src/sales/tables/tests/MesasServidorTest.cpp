@@ -1,3 +1,4 @@
+#include "finance/cash/FechamentoCaixa.h"
 #include "platform/Relogio.h"
 #include "sales/orders/DocumentoPedido.h"
 #include "sales/orders/fechamento/PagamentosPedido.h"
@@ -6,8 +7,10 @@
 #include "sales/tables/AberturaMesa.h"
 #include "sales/tables/EscritaMesa.h"
 #include "sales/tables/FechamentoMesa.h"
+#include "shared/caixa/AberturaCaixa.h"
 #include "shared/config/Configuracao.h"
 #include "shared/mensagens/ExibeMsg.h"
+#include "testsupport/OutraEstacao.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -316,6 +319,99 @@ TEST_F(MesasServidor, DISABLED_EstacaoFecha)
     }
     mensagens().limpar();
     escrever(qEnvironmentVariable(kSaida), "fechada");
+    F_DadosCad()->fechar();
+}
+
+const QDate kVespera(2026, 12, 17);
+const QDate kDiaSeguinte = kVespera.addDays(1);
+
+DiaDeCaixa turnoDoDia(const QDate& dia, const char* turno)
+{
+    return { dia, QString::fromLatin1(turno), QStringLiteral("LOJA"), {} };
+}
+
+bool abrirCaixa(MensagensRoteirizadas& mensagens, const DiaDeCaixa& dia)
+{
+    mensagens.responder(RespOK);
+    return Abre_Caixa(dia.turno, dia.departamento, dia.data.toString(QStringLiteral("dd/MM/yyyy")), {});
+}
+
+// Where the paying workstation of the test below stops: its register checked and its unit begun, the day not taken.
+teste::Encontro naVezDoPagamento(const QString& saida)
+{
+    return teste::Encontro(QFileInfo(saida).dir().filePath(QStringLiteral("vez-do-pagamento")));
+}
+
+// Table 01 opened at 23:50 of 17/12 with 2 x 6,00 in that day's register, which closes at 23:58; 18/12's shift 01
+// opens at 00:05. At 00:10 workstation A pays the table in cash; once its register is checked (shift 01 of 18/12) the
+// other workstation closes that shift and opens shift 02 before A takes the day. A's payment is refused in words,
+// nothing written; paid again, it is a sale of 18/12 stamped with shift 02, and 17/12 and shift 01 read as they closed.
+TEST_F(MesasServidor, MesaPagaDepoisDaMeiaNoiteEnquantoOTurnoFecha)
+{
+    PELLURIX_EXIGE_SERVIDOR_FIREBIRD();
+    prepararMesas();
+    ASSERT_TRUE(ConfigGrava(QStringLiteral("Geral-Data_Caixa"), QStringLiteral("S"), QStringLiteral("N")));
+    plataforma::fixarRelogio(QDateTime(kVespera, QTime(23, 50)));
+    ASSERT_TRUE(abrirCaixa(mensagens(), turnoDoDia(kVespera, "01")));
+    const auto mesa = Abre_Mesa({ QStringLiteral("1"), QStringLiteral("1") }, 1);
+    ASSERT_TRUE(mesa);
+    Insere_Item_Mesa(mesa->chave, kProduto, Decimal(2), Decimal(6));
+    plataforma::fixarRelogio(QDateTime(kVespera, QTime(23, 58)));
+    ASSERT_EQ(Grava_Fechamento_Caixa(turnoDoDia(kVespera, "01")), ResultadoFechamento::Fechado);
+    plataforma::fixarRelogio(QDateTime(kDiaSeguinte, QTime(0, 5)));
+    ASSERT_TRUE(abrirCaixa(mensagens(), turnoDoDia(kDiaSeguinte, "01")));
+    gravarChave(mesa->chave);
+
+    const QString saida = pasta(QStringLiteral("estacaoA.txt"));
+    auto a = estacao(QStringLiteral("DISABLED_EstacaoPagaAMesaDepoisDaMeiaNoite"), saida, {});
+    ASSERT_TRUE(a->waitForStarted(10000));
+    ASSERT_TRUE(naVezDoPagamento(saida).esperarChegada(*a)) << "workstation A never reached its payment";
+    EXPECT_EQ(Grava_Fechamento_Caixa(turnoDoDia(kDiaSeguinte, "01")), ResultadoFechamento::Fechado);
+    EXPECT_TRUE(abrirCaixa(mensagens(), turnoDoDia(kDiaSeguinte, "02")));
+    naVezDoPagamento(saida).liberar();
+    ASSERT_TRUE(a->waitForFinished(60000));
+    EXPECT_EQ(a->exitCode(), 0);
+    plataforma::fixarRelogio({});
+
+    const QStringList resposta = teste::lerResposta(saida).split(QLatin1Char('\n'));
+    EXPECT_EQ(resposta.value(0), QStringLiteral("recusada, paga")) << resposta.join(u'|').toStdString();
+    EXPECT_EQ(valorSql(QStringLiteral("select STATUS || ' ' || DATA_EMISSAO || ' ' || DATA_QUITACAO || ' ' || TURNO "
+                                      "from VEN_BASIC where CHAVE_TABELA = ?"),
+                  { mesa->chave }),
+        QStringLiteral("Q 2026-12-18 2026-12-18 02"));
+    EXPECT_EQ(Saldo_Dia_Caixa(turnoDoDia(kVespera, "01")), Decimal()) << "17/12 as it closed";
+    EXPECT_EQ(Saldo_Dia_Caixa(turnoDoDia(kDiaSeguinte, "01")), Decimal()) << "shift 01 as it closed";
+    EXPECT_EQ(Saldo_Dia_Caixa(turnoDoDia(kDiaSeguinte, "02")), Decimal(12));
+    F_DadosCad()->fechar();
+}
+
+// Workstation A of the test above: at 00:10 of 18/12 it pays the table in cash, stopping once its unit begins; told
+// the shift closed meanwhile, it pays again.
+TEST_F(MesasServidor, DISABLED_EstacaoPagaAMesaDepoisDaMeiaNoite)
+{
+    ASSERT_TRUE(conectarComoEstacao());
+    plataforma::fixarRelogio(QDateTime(kDiaSeguinte, QTime(0, 10)));
+    const QString saida = qEnvironmentVariable(kSaida);
+    const int chave = chaveDaMesa();
+    QStringList desfechos;
+    for (int vez = 0; vez < 2; ++vez) {
+        mensagens().responder(RespSim);
+        ASSERT_TRUE(Confirma_Fechamento_Mesa(chave));
+        DocumentoPedido d;
+        ASSERT_TRUE(AlterarFromMesa(d, chave, Le_Mesa(chave)->numero));
+        ASSERT_TRUE(PagamentoUmClique(d, TipoPagamento::Dinheiro, plataforma::hoje()));
+        OpcoesGravacaoPedido opcoes;
+        opcoes.andamento = [&](const QString& linha) {
+            if (vez == 0 && linha.startsWith(QStringLiteral("- Inicio transação")))
+                naVezDoPagamento(saida).chegarEEsperar();
+        };
+        mensagens().responder(RespOK); // the refusal of a shift closed meanwhile
+        const bool paga = AlteraPed_Master(d, opcoes).gravado();
+        desfechos << (paga ? QStringLiteral("paga") : QStringLiteral("recusada"));
+        if (paga)
+            break;
+    }
+    teste::gravarResposta(saida, desfechos.join(QStringLiteral(", ")), mensagens());
     F_DadosCad()->fechar();
 }
 

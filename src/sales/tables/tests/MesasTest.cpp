@@ -1,5 +1,6 @@
 #include "finance/cash/FechamentoCaixa.h"
 #include "platform/Relogio.h"
+#include "sales/consultation/TrocaFormasPagamento.h"
 #include "sales/orders/DocumentoPedido.h"
 #include "sales/orders/FracaoItem.h"
 #include "sales/orders/fechamento/PagamentosPedido.h"
@@ -330,6 +331,41 @@ TEST_F(MesasTest, MesaPagaDepoisDaMeiaNoiteNoCaixaDoDiaDoPagamento)
     plataforma::fixarRelogio({});
 }
 
+// Table 01 with 5 x 6,00, shift 01 of today open with the register checked, paid on account: receivable PED01-n/01 of
+// 30,00 and nothing in the register. Its row changed to cash 30,00 in the payment change dialog: the client owes
+// nothing and the register counts the 30,00 (the receivable left open beside the cash made the client owe what he
+// paid).
+TEST_F(MesasTest, TrocaDaFormaDaMesaPagaAPrazoLevaReceberECaixa)
+{
+    config("Geral-Data_Caixa", "S");
+    const DiaDeCaixa turno01 { plataforma::hoje(), QStringLiteral("01"), QStringLiteral("LOJA"), {} };
+    mensagens().responder(RespOK);
+    ASSERT_TRUE(Abre_Caixa(turno01.turno, turno01.departamento, turno01.data.toString(QStringLiteral("dd/MM/yyyy")), {}));
+    const int m = abre("1");
+    Insere_Item_Mesa(m, QStringLiteral("Z"), d("5"), d("6"));
+    mensagens().responder(RespSim);
+    ASSERT_TRUE(Confirma_Fechamento_Mesa(m));
+    DocumentoPedido venda;
+    ASSERT_TRUE(AlterarFromMesa(venda, m, Le_Mesa(m)->numero));
+    ASSERT_TRUE(PagamentoUmClique(venda, TipoPagamento::Prazo, plataforma::hoje()));
+    ASSERT_TRUE(AlteraPed_Master(venda).gravado()) << mensagens().inesperadas().join(u'|').toStdString();
+    const QString receber = QStringLiteral("select list(NUMERO_DUPLIC || ' ' || SITUACAO || ' ' || VALOR) from "
+                                           "DUP_REC where CHAVE_TABELA_VENDA = ?");
+    ASSERT_EQ(valorSql(receber, { m }), Le_Mesa(m)->numero + QStringLiteral("/01 A 30.00"));
+    ASSERT_EQ(Saldo_Dia_Caixa(turno01), Decimal());
+    mensagens().limpar();
+
+    TrocaFormasPagamento troca;
+    ASSERT_TRUE(troca.carregar(m, 1));
+    ASSERT_EQ(troca.planos().size(), 1u);
+    ASSERT_TRUE(troca.definirPlano(0, 1));
+    ASSERT_TRUE(troca.definirValor(0, d("30")));
+    EXPECT_TRUE(troca.confirmar(QString())) << mensagens().inesperadas().join(u'|').toStdString();
+    EXPECT_EQ(valorSql(receber, { m }), QString());
+    EXPECT_EQ(Saldo_Dia_Caixa(turno01), Decimal(30));
+    EXPECT_EQ(mensagens().inesperadas(), QStringList());
+}
+
 TEST_F(MesasTest, CancelarLiberaOMapaSemMexerNoEstoque)
 {
     executarSql({ "UPDATE PRODUTOS SET ESTOQUE_ATUAL_FILIAL1 = 10 WHERE CODIGO = 'X'" });
@@ -470,8 +506,9 @@ TEST_F(MesasTest, AcoesDaMesaSemIdasAoBancoRepetidas)
         // The sale that settles the table: its header rows rewritten in a statement each, not one per column; the
         // stored row taken with its count of changes, and the stock rule's one read; whether the order's table is still
         // open, read behind the order's lock, as are its NF-e (which would hold its receivables) and whether one of its
-        // receivables was settled meanwhile.
-        { "venda", [&] { EXPECT_TRUE(AlteraPed_Master(paga).gravado()); }, 60,
+        // receivables was settled meanwhile; the stock ledger asked once whether it holds the order and once what it
+        // moved (nothing while the table was open), and its one statement for the line's row.
+        { "venda", [&] { EXPECT_TRUE(AlteraPed_Master(paga).gravado()); }, 64,
             [&] {
                 ASSERT_TRUE(AlterarFromMesa(paga, terceira, Le_Mesa(terceira)->numero));
                 ASSERT_TRUE(PagamentoUmClique(paga, TipoPagamento::Dinheiro, plataforma::hoje()));

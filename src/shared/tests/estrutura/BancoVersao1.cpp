@@ -152,6 +152,14 @@ QStringList Povoa_Tabelas_Dos_Passos(int linhas)
         { "INSERT INTO TRF_BASIC (CHAVE_TRANSF, ORIGEM, DESTINO, CHAVE_VENDA) VALUES (1, 1, 1, 1)",
             { QStringLiteral("TRF_BASIC"), QStringLiteral("M.CHAVE_TRANSF = 1"),
                 { chave("CHAVE_TRANSF"), chave("CHAVE_VENDA") } } },
+        // The stock the ledger's opening reads, in two branches.
+        { "INSERT INTO PRODUTOS (CODIGO, NOME, ESTOQUE_ATUAL_FILIAL1, ESTOQUE_ATUAL_FILIAL3) VALUES ('Q1', 'PRODUTO', 10, "
+          "2.5)",
+            { QStringLiteral("PRODUTOS"), QStringLiteral("M.CODIGO = 'Q1'"),
+                { { QStringLiteral("CODIGO"), QStringLiteral("'Q' || (1 + I)") } } } },
+        { "INSERT INTO SUB_PRODUTO (CODIGO, NOME, ESTOQUE_ATUAL_FILIAL1) VALUES ('S1', 'SUB', 3)",
+            { QStringLiteral("SUB_PRODUTO"), QStringLiteral("M.CODIGO = 'S1'"),
+                { { QStringLiteral("CODIGO"), QStringLiteral("'S' || (1 + I)") } } } },
     };
     QStringList nomes;
     UnidadeDeTrabalho u;

@@ -3,6 +3,7 @@
 #include "shared/estoque/Estoque.h"
 #include "testsupport/mes/conferencia/ConferenciasMes.h"
 
+#include <QHash>
 #include <QSet>
 #include <QSqlQuery>
 
@@ -10,14 +11,10 @@ namespace pellurix::teste::mes {
 
 namespace {
 
-// The products whose own column holds their stock and nothing else's: no services, no waiter's charge, no stock
-// held by or for another product, no components (their movements reach other rows).
-QString condicaoProdutoSimples(const QString& alias)
+// The products that keep a stock: no services, no waiter's charge.
+QString condicaoProdutoComEstoque(const QString& alias)
 {
-    return QStringLiteral("COALESCE(%1.TIPO, 'P') <> 'S' AND COALESCE(%1.PRODUTO_BAIXA, '') = '' AND NOT EXISTS "
-                          "(SELECT 1 FROM SUB_PRODUTO_ITENS SI WHERE SI.CODIGO_PRODUTO = %1.CODIGO) AND NOT EXISTS "
-                          "(SELECT 1 FROM PRODUTOS O WHERE O.PRODUTO_BAIXA = %1.CODIGO) AND %1.CODIGO <> ?")
-        .arg(alias);
+    return QStringLiteral("COALESCE(%1.TIPO, 'P') <> 'S' AND %1.CODIGO <> ?").arg(alias);
 }
 
 void somar(EstoquePorProduto& movimento, const QString& sql, const QVariantList& valores)
@@ -27,6 +24,28 @@ void somar(EstoquePorProduto& movimento, const QString& sql, const QVariantList&
         movimento[textoDoCampo(q, 0).trimmed()] += decimalDoCampo(q, 1);
 }
 
+// What the lines of each product move of the products' rows: a product whose stock another product holds moves that
+// one, by its quantity per unit (a holder that is a sub-product is no product's row); the others move their own.
+EstoquePorProduto pelasLinhas(const EstoquePorProduto& porProduto)
+{
+    QHash<QString, std::pair<QString, Decimal>> detentor;
+    QSqlQuery q = Executa_Select(QStringLiteral(
+        "SELECT P.CODIGO, P.PRODUTO_BAIXA, P.QTDE_BAIXA_PROD, (SELECT COUNT(*) FROM PRODUTOS H WHERE H.CODIGO = "
+        "P.PRODUTO_BAIXA) FROM PRODUTOS P WHERE COALESCE(P.PRODUTO_BAIXA, '') <> ''"));
+    while (q.next())
+        detentor.insert(textoDoCampo(q, 0).trimmed(),
+            { q.value(3).toInt() > 0 ? textoDoCampo(q, 1).trimmed() : QString(), decimalDoCampo(q, 2) });
+    EstoquePorProduto linhas;
+    for (auto p = porProduto.cbegin(); p != porProduto.cend(); ++p) {
+        const auto d = detentor.constFind(p.key());
+        if (d == detentor.cend())
+            linhas[p.key()] += *p;
+        else if (!d->first.isEmpty())
+            linhas[d->first] += (*p * d->second).arredondado(kCasasEstoqueProduto, Arredondamento::MeioParaCima);
+    }
+    return linhas;
+}
+
 } // namespace
 
 EstoquePorProduto lerEstoque(int filial)
@@ -34,7 +53,7 @@ EstoquePorProduto lerEstoque(int filial)
     EstoquePorProduto estoque;
     somar(estoque,
         QStringLiteral("SELECT P.CODIGO, COALESCE(P.%1, 0) FROM PRODUTOS P WHERE ").arg(colunaEstoqueDaFilial(filial))
-            + condicaoProdutoSimples(QStringLiteral("P")),
+            + condicaoProdutoComEstoque(QStringLiteral("P")),
         { Produto_Gorjeta_Garcom() });
     return estoque;
 }
@@ -42,13 +61,13 @@ EstoquePorProduto lerEstoque(int filial)
 Falhas conferirEstoque(const EstoquePorProduto& inicial, const QDate& inicio, const QDate& fim, int filial,
     const QStringList& tiposQueBaixam)
 {
-    const QString simples = QStringLiteral(" AND ") + condicaoProdutoSimples(QStringLiteral("P"));
+    const QString comEstoque = QStringLiteral(" AND ") + condicaoProdutoComEstoque(QStringLiteral("P"));
     EstoquePorProduto compras, vendas, ajustes;
     somar(compras,
         QStringLiteral("SELECT I.CODIGO_PRODUTO, SUM(I.QTDE) FROM COM_ITENS I JOIN COM_BASIC C ON C.CHAVE_COMPRA = "
                        "I.CHAVE_COMPRA JOIN PRODUTOS P ON P.CODIGO = I.CODIGO_PRODUTO WHERE COALESCE(C.FILIAL_ESTOQUE, "
                        "C.FILIAL) = ? AND C.DATA BETWEEN ? AND ?")
-            + simples + QStringLiteral(" GROUP BY I.CODIGO_PRODUTO"),
+            + comEstoque + QStringLiteral(" GROUP BY I.CODIGO_PRODUTO"),
         { filial, inicio, fim, Produto_Gorjeta_Garcom() });
     for (const QString& tipo : tiposQueBaixam)
         somar(vendas,
@@ -56,13 +75,16 @@ Falhas conferirEstoque(const EstoquePorProduto& inicial, const QDate& inicio, co
                            "I.CHAVE_TABELA JOIN PRODUTOS P ON P.CODIGO = I.CODIGO_PRODUTO WHERE V.TIPO_DOC = ? AND "
                            "COALESCE(V.CANCELADO, 'N') <> 'S' AND COALESCE(V.FILIAL_ESTOQUE, V.FILIAL) = ? AND "
                            "V.DATA_EMISSAO BETWEEN ? AND ?")
-                + simples + QStringLiteral(" GROUP BY I.CODIGO_PRODUTO"),
+                + comEstoque + QStringLiteral(" GROUP BY I.CODIGO_PRODUTO"),
             { tipo, filial, inicio, fim, Produto_Gorjeta_Garcom() });
     somar(ajustes,
         QStringLiteral("SELECT A.CODIGO_PRODUTO, SUM(IIF(A.TIPO_AJUSTE = 'S', -A.QTDE, A.QTDE)) FROM AJUST_EST A JOIN "
                        "PRODUTOS P ON P.CODIGO = A.CODIGO_PRODUTO WHERE A.FILIAL = ? AND A.DATA_AJUSTE BETWEEN ? AND ?")
-            + simples + QStringLiteral(" GROUP BY A.CODIGO_PRODUTO"),
+            + comEstoque + QStringLiteral(" GROUP BY A.CODIGO_PRODUTO"),
         { filial, inicio, fim, Produto_Gorjeta_Garcom() });
+    compras = pelasLinhas(compras);
+    vendas = pelasLinhas(vendas);
+    ajustes = pelasLinhas(ajustes);
     Falhas falhas;
     const EstoquePorProduto atual = lerEstoque(filial);
     for (auto p = atual.cbegin(); p != atual.cend(); ++p) {

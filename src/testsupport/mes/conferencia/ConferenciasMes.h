@@ -63,8 +63,9 @@ using EstoquePorProduto = QMap<QString, Decimal>;
 EstoquePorProduto lerEstoque(int filial);
 
 // Each product's stock now against its stock at the start (`inicial`, read with lerEstoque) plus the period's
-// purchases, less the items of the sales of the types in `tiposQueBaixam`, plus entry and less exit adjustments.
-// Services and products whose stock another product holds (or made of components) are left out.
+// purchases, less the items of the sales of the types in `tiposQueBaixam`, plus entry and less exit adjustments: a
+// product whose stock another product holds moves that one's, by its quantity per unit, and keeps its own. Services and
+// the waiter's charge are left out.
 Falhas conferirEstoque(const EstoquePorProduto& inicial, const QDate& inicio, const QDate& fim, int filial,
     const QStringList& tiposQueBaixam = { QStringLiteral("PED") });
 

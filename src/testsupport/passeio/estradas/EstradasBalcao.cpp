@@ -1,7 +1,5 @@
 #include "devices/tef/EstadoTef.h"
-#include "devices/tef/TrocaFormasTef.h"
 #include "devices/tef/TrocaTef.h"
-#include "sales/consultation/TrocaFormasPagamento.h"
 #include "sales/cupomfiscal/EmissaoCupomFiscalTef.h"
 #include "sales/orders/DocumentoPedido.h"
 #include "sales/orders/conclusao/ConcluiPedido.h"
@@ -18,6 +16,7 @@
 #include "testsupport/passeio/estradas/AtendimentoMesas.h"
 #include "testsupport/passeio/estradas/BalcaoDaEstacao.h"
 #include "testsupport/passeio/estradas/GruposEstradas.h"
+#include "testsupport/passeio/estradas/TrocaDeFormas.h"
 
 #include <QThread>
 
@@ -229,43 +228,6 @@ Desfecho venderNoCartaoComCupom(ContextoPasso& c)
         pedido, semComprovante ? QStringLiteral("aprovado sem comprovante") : QStringLiteral("pago no cartão"));
 }
 
-// The plan the cashier moves the bill to when the card is refused: mostly cash, sometimes PIX or the client's
-// account (the term plan, for a client of the register).
-int planoDaTroca(ContextoPasso& c, int chaveVenda)
-{
-    const int sorte = c.sortear(1, 100);
-    if (sorte <= 60)
-        return 1;
-    if (sorte <= 80)
-        return 6;
-    const int cliente = Consulta_Valor_SQL(
-        QStringLiteral("SELECT CODIGO_CLIENTE FROM VEN_BASIC WHERE CHAVE_TABELA = ?"), { chaveVenda })
-                            .toInt();
-    return cliente > 1 ? 7 : 1;
-}
-
-// The payment form change dialog as the cashier fills it: every row not yet on the coupon moved to the plan drawn
-// (a term plan due in 30 days), then F12, through the dialog's own writer.
-std::optional<tef::EscolhaFormasTef> trocarFormas(ContextoPasso& c, int posicao, int chave, int rede, QString& feito)
-{
-    TrocaFormasPagamento troca;
-    if (!troca.carregar(chave, posicao))
-        return std::nullopt;
-    const int plano = planoDaTroca(c, chave);
-    for (int linha = 0; linha < int(troca.planos().size()); ++linha) {
-        if (troca.planos()[std::size_t(linha)].desabilitado)
-            continue;
-        troca.definirPlano(linha, plano);
-        if (troca.planoAPrazo(linha))
-            troca.definirVencimento(linha, c.data().addDays(30));
-    }
-    c.encontro();
-    if (!troca.confirmar(tef::TEF_NomeAdministradora(rede)))
-        return std::nullopt;
-    feito = QStringLiteral("trocado para o plano %1").arg(plano);
-    return tef::EscolhaFormasTef { rede, troca.planosImpressos() };
-}
-
 // A sale paid by card whose card the network refuses: the coupon's payment form change, where the cashier moves what
 // the card was to pay to another plan and the coupon ends paid so.
 Desfecho trocarFormasNoCupom(ContextoPasso& c)
@@ -276,11 +238,15 @@ Desfecho trocarFormasNoCupom(ContextoPasso& c)
     if (!pedido)
         return desfecho;
     proximaRespostaDaRede(QStringLiteral("nega"));
-    QString troca = QStringLiteral("sem troca de forma");
-    tef::definirDialogoTrocaFormas(
-        [&c, &troca](int posicao, int chave, int rede) { return trocarFormas(c, posicao, chave, rede, troca); });
-    const Desfecho d = cupomDoPedido(pedido, QStringLiteral("com o cartão negado"));
-    tef::definirDialogoTrocaFormas({});
+    Desfecho d;
+    QString troca;
+    comTrocaDeFormas(
+        c,
+        [&] {
+            d = cupomDoPedido(pedido, QStringLiteral("com o cartão negado"));
+            return d.tipo == Desfecho::Tipo::Feito;
+        },
+        troca);
     return d.tipo == Desfecho::Tipo::Feito ? Desfecho::feito(d.detalhe + QStringLiteral(", ") + troca) : d;
 }
 

@@ -34,6 +34,12 @@ constexpr int kPorCentoFechaParaAbrir = 80;
 // Steps of a deletion that find no day of the register that could go alone: the user opens one by mistake on the
 // register screen and deletes it.
 constexpr int kPorCentoAbrePorEngano = 80;
+// Steps of a movement's edit or deletion, and of a day's deletion, that go for what a sale's cancellation or alteration
+// wrote into the register once the sale's shift had closed (the refund the cashier takes for a mistyped movement, the
+// day holding it), when there is some: the till's own record, which the program keeps.
+constexpr int kPorCentoLinhaDaVenda = 20;
+// A movement a sale's cancellation or alteration wrote (SQL on CAIXA C).
+const QString kLinhaDaVenda = QStringLiteral("(C.CHAVE_VENDA IS NOT NULL OR C.ALTERACAO_VENDA = 'S')");
 
 // One of the days, mostly of the step's date when it has some.
 std::optional<DiaDeCaixa> umDosDias(ContextoPasso& c, const QList<DiaDeCaixa>& dias)
@@ -226,36 +232,45 @@ Desfecho movimentarCaixa(ContextoPasso& c)
 }
 
 // The cash movements of the logged user's register the screen lists as movements of a day (a movement with a key, no
-// carried balance); those it can edit or delete are of an open day and typed on this screen, not written by a sale's
-// cancellation or alteration nor by a purchase. `abertos`: only those.
-QString sqlLancamentos(bool abertos)
+// carried balance): any of them; those it can edit or delete, of an open day and typed on this screen (not written by a
+// sale's cancellation or alteration nor by a purchase); those of an open day a sale's cancellation or alteration wrote.
+enum class Lancamentos { Todos, Livres, DaVenda };
+
+QString sqlLancamentos(Lancamentos quais)
 {
     QString sql = QStringLiteral(
         "SELECT C.CHAVE_CAIXA FROM CAIXA C JOIN AB_CAIX A ON A.FILIAL = C.FILIAL AND A.DATA = C.DATA AND A.TURNO = "
         "C.TURNO AND A.DEPARTAMENTO = C.DEPARTAMENTO AND A.OPERADOR IS NOT DISTINCT FROM C.OPERADOR WHERE A.FILIAL = ? "
         "AND C.NUMERO_CONTA <> -17 AND (CAST(? AS INTEGER) = 0 OR A.OPERADOR = ?)");
-    if (abertos)
+    if (quais == Lancamentos::Livres)
         sql += QStringLiteral(" AND A.SITUACAO = 'A' AND C.NUMERO_CONTA <> -16 AND C.CHAVE_VENDA IS NULL AND "
                               "C.ALTERACAO_VENDA IS NULL AND C.NUMERO_COMPRA IS NULL");
+    else if (quais == Lancamentos::DaVenda)
+        sql += QStringLiteral(" AND A.SITUACAO = 'A' AND ") + kLinhaDaVenda;
     return sql + QStringLiteral(" ORDER BY C.CHAVE_CAIXA");
 }
 
 // A movement of the register chosen in the cash-movement screen's grid of its day, then "Editar" (its value and text
 // typed anew) and "Gravar", or "Excluir"; in kPorCentoAlvoQualquer of the steps any movement of the register, one of
-// a closed day or written by another document being refused.
+// a closed day or written by another document being refused, and in kPorCentoLinhaDaVenda of them one a sale's
+// cancellation or alteration wrote into an open day, which the program keeps.
 Desfecho mudarLancamento(ContextoPasso& c, bool excluir)
 {
     const QString operador = operadorDoCaixa();
     const QVariantList valores { RegrasCaixa::ler().filialDoCaixa(sessao().iCodigoFilial), operador.toInt(),
         operador.toInt() };
-    int chave
-        = c.escolherAlvo(QStringLiteral("lancamento_caixa"), sqlLancamentos(true), sqlLancamentos(false), valores);
+    const QString tipo = QStringLiteral("lancamento_caixa");
+    int chave = c.moeda(kPorCentoLinhaDaVenda)
+        ? c.escolherAlvo(tipo, sqlLancamentos(Lancamentos::DaVenda), sqlLancamentos(Lancamentos::DaVenda), valores)
+        : 0;
+    if (!chave)
+        chave = c.escolherAlvo(tipo, sqlLancamentos(Lancamentos::Livres), sqlLancamentos(Lancamentos::Todos), valores);
     // A day just opened has only its carried balance: the cashier types a movement, then finds it wrong.
     if (!chave && c.moeda(kPorCentoLancaAntes)) {
         if (const auto aberto = caixaAbertoDoPasso(c, 100)) {
             if (const auto lancado = lancarNoDia(*aberto, c.moeda(60), QStringLiteral("%1,00").arg(c.sortear(1, 30)))) {
                 chave = int(*lancado);
-                c.marcarAlvo(QStringLiteral("lancamento_caixa"), chave);
+                c.marcarAlvo(tipo, chave);
             }
         }
     }
@@ -317,6 +332,18 @@ bool diaSemDocumentos(const DiaDeCaixa& dia, int filial)
                 .next();
 }
 
+// A register day holding a movement a sale's cancellation or alteration wrote.
+bool diaComLinhaDaVenda(const DiaDeCaixa& dia, int filial)
+{
+    const QVariant operador = dia.operador.isEmpty() ? QVariant() : QVariant(dia.operador.toInt());
+    return Executa_Select(QStringLiteral("SELECT FIRST 1 1 FROM CAIXA C WHERE C.DATA = ? AND C.TURNO = ? AND "
+                                         "C.DEPARTAMENTO = ? AND C.FILIAL = ? AND (CAST(? AS INTEGER) IS NULL OR "
+                                         "C.OPERADOR = ?) AND ")
+            + kLinhaDaVenda,
+        { dia.data, dia.turno, dia.departamento, filial, operador, operador })
+        .next();
+}
+
 // The days of the logged user's register that can go without taking anything of other documents along: the last day
 // of each register (of each department; per operator, his own), with nothing of another document in it.
 QList<DiaDeCaixa> diasLivres(const QList<DiaDoRegistro>& dias)
@@ -333,14 +360,41 @@ QList<DiaDeCaixa> diasLivres(const QList<DiaDoRegistro>& dias)
     return livres;
 }
 
+// The day deleted on the register screen, the technician typing his password when the program asks for it: the
+// program's questions answered `respostas` (none queued: as the user's step draws them).
+Desfecho excluirNaTela(ContextoPasso& c, const DiaDeCaixa& dia, const QList<int>& respostas)
+{
+    for (const int resposta : respostas)
+        c.mensagens().responder(resposta);
+    const bool aberto = situacaoNaTabela(dia, QStringLiteral("A"));
+    Define_Autorizacao_Tecnica(Autoriza_Acesso_Tecnico);
+    const Digitacao senhaDoTecnico({ senhaDoOperador(kPrincipal) });
+    c.encontro();
+    if (!Excluir_Dia_Caixa(
+            dia.data, aberto ? QStringLiteral("A") : QStringLiteral("F"), dia.turno, dia.departamento, dia.operador))
+        return Desfecho::recusado(textoDoDia(dia) + QStringLiteral(" não excluído: ") + c.ultimaCaixa());
+    return Desfecho::feito(textoDoDia(dia) + QStringLiteral(" excluído"));
+}
+
 // "Excluir" on the register screen, the technician typing his password when the program asks for it. What can go
 // without taking anything of other documents along is a free day (diasLivres); when there is none, in
 // kPorCentoAbrePorEngano of the steps the user, closing the shop floor's shift (per operator, his own), has opened the
 // next by mistake ("Novo" and "Salvar" on the register screen), which he deletes. In kPorCentoAlvoQualquer of the steps
-// any day of the register, where the user, warned, answers "Não" unless it is free.
+// any day of the register, where the user, warned, answers "Não" unless it is free; in kPorCentoLinhaDaVenda of them a
+// day holding what a sale's cancellation or alteration wrote, which he means to delete (the program keeps it).
 Desfecho excluirDiaCaixa(ContextoPasso& c)
 {
     const bool qualquer = c.moeda(ContextoPasso::kPorCentoAlvoQualquer);
+    if (c.moeda(kPorCentoLinhaDaVenda)) {
+        const int filial = RegrasCaixa::ler().filialDoCaixa(sessao().iCodigoFilial);
+        QList<DiaDeCaixa> daVenda;
+        for (const DiaDeCaixa& d : soDias(diasDoRegistro(), false)) {
+            if (diaComLinhaDaVenda(d, filial))
+                daVenda << d;
+        }
+        if (const auto dia = umDosDias(c, daVenda))
+            return excluirNaTela(c, *dia, {});
+    }
     QList<DiaDoRegistro> dias = diasDoRegistro();
     QList<DiaDeCaixa> livres = diasLivres(dias);
     if (!qualquer && livres.isEmpty() && c.moeda(kPorCentoAbrePorEngano)) {
@@ -360,18 +414,7 @@ Desfecho excluirDiaCaixa(ContextoPasso& c)
         [&](const DiaDeCaixa& d) { return d.data == dia->data && d.turno == dia->turno && mesmoRegistro(d, *dia); });
     // Warned that the day is closed or that its date has sales, the user who means to delete a free day goes on and
     // says he is the technician; otherwise he answers "Não".
-    if (livre)
-        c.mensagens().responder({ RespSim, RespSim });
-    else
-        c.mensagens().responder(RespNao);
-    const bool aberto = situacaoNaTabela(*dia, QStringLiteral("A"));
-    Define_Autorizacao_Tecnica(Autoriza_Acesso_Tecnico);
-    const Digitacao senhaDoTecnico({ senhaDoOperador(kPrincipal) });
-    c.encontro();
-    if (!Excluir_Dia_Caixa(dia->data, aberto ? QStringLiteral("A") : QStringLiteral("F"), dia->turno, dia->departamento,
-            dia->operador))
-        return Desfecho::recusado(textoDoDia(*dia) + QStringLiteral(" não excluído: ") + c.ultimaCaixa());
-    return Desfecho::feito(textoDoDia(*dia) + QStringLiteral(" excluído"));
+    return excluirNaTela(c, *dia, livre ? QList<int> { RespSim, RespSim } : QList<int> { RespNao });
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "testsupport/passeio/estradas/Financeiro.h"
 #include "testsupport/passeio/estradas/GruposEstradas.h"
 #include "testsupport/passeio/estradas/PedidoDoBalcao.h"
+#include "testsupport/passeio/estradas/TrocaDeFormas.h"
 
 #include <QSqlQuery>
 
@@ -68,6 +69,21 @@ PedidoDoBalcao pedidoAReceber(ContextoPasso& c)
     return gravado;
 }
 
+// In kPorCentoCartaoNegado of the receipts of an order paid by card, the network refuses the card and the cashier moves
+// what it was to pay to another plan in the coupon's payment change dialog (the order's money moving with it, its shift
+// closed or not).
+constexpr int kPorCentoCartaoNegado = 25;
+
+bool pagoComCartao(int chave)
+{
+    return Consulta_Valor_SQL(QStringLiteral("SELECT COUNT(*) FROM VEN_PLANO P JOIN PLANOS_PG G ON G.CODIGO_PLANO = "
+                                             "P.CODIGO_PLANO WHERE P.CHAVE_TABELA = ? AND TRIM(G.NATUREZA) STARTING "
+                                             "WITH 'CARTAO'"),
+               { chave })
+               .toInt()
+        > 0;
+}
+
 // "F5" with the order's key, the amount handed typed (the total, now and then more), then "F12": the order received
 // with its coupon, the register day of the till opened first when it is not. The printer and the card reader on.
 Desfecho receberComCupom(ContextoPasso& c, int chave)
@@ -78,10 +94,18 @@ Desfecho receberComCupom(ContextoPasso& c, int chave)
         return Desfecho::recusado(QStringLiteral("pedido %1 não carregado no caixa").arg(chave));
     const QString numero = doc.numero;
     doc.recebido = c.moeda(70) ? doc.total : dinheiro(valorDigitado(doc.total) + Decimal(c.sortear(1, 20)));
+    const bool negado = pagoComCartao(chave) && c.moeda(kPorCentoCartaoNegado);
+    if (negado)
+        proximaRespostaDaRede(QStringLiteral("nega"));
+    // Told before the receipt, which clears the screen's fields.
+    const QString qual = QStringLiteral("pedido %1 (recebido %2)").arg(numero, dinheiro(valorDigitado(doc.recebido)));
     c.encontro();
-    return respostaDaTela(c, caixa::Recebe_Documento_Com_Cupom(doc),
-        QStringLiteral("pedido %1 (recebido %2)").arg(numero, dinheiro(valorDigitado(doc.recebido))),
-        QStringLiteral("recebido com cupom"));
+    QString troca;
+    const bool recebido = comTrocaDeFormas(c, [&] { return caixa::Recebe_Documento_Com_Cupom(doc); }, troca);
+    const Desfecho d = respostaDaTela(c, recebido, qual, QStringLiteral("recebido com cupom"));
+    return negado && d.tipo == Desfecho::Tipo::Feito
+        ? Desfecho::feito(d.detalhe + QStringLiteral(", cartão negado e ") + troca)
+        : d;
 }
 
 Desfecho receberPedidoComCupom(ContextoPasso& c)

@@ -435,7 +435,7 @@ S: #22 e1 troca.troca s433067669 f1 o3 d0 m411
     for (const char* texto : roteiros) {
         SCOPED_TRACE(texto);
         const passeio::ResultadoPasseio r
-            = rodarSoComAVerdade(QString::fromUtf8(texto), QStringLiteral("estoque.produtos_simples"));
+            = rodarSoComAVerdade(QString::fromUtf8(texto), QStringLiteral("estoque.razao_dos_documentos"));
         ASSERT_FALSE(r.passos.isEmpty()) << r.diario().toStdString();
         for (const passeio::RegistroPasso& p : r.passos) {
             EXPECT_EQ(p.resposta.desfecho.tipo,

@@ -161,7 +161,10 @@ const Grupo kNotas {
 // that day) lost the purchase, deleted in the walk, and 1 more to the order, altered to 3; a purchase of 4 at 99,00
 // answered "Não" to the prices left its average at 3,00: 17. P6, without an average cost and 3 short on day 0, took
 // the cost of the first purchase that reached it (2 at 12,00), answered "Não" to the prices too; an order of 1 at
-// 13,00, older, turned into a purchase after it and met the stock still short: 12,00.
+// 13,00, older, turned into a purchase after it and met the stock still short: 12,00. P9, without an average cost
+// either, took 1 at 13,00 and then 2 at 12,00, which met that unit; the first deleted, the second met none as the
+// deletion replayed it: 12,00. The stock ledger holds what the shop opened with and every row these documents moved,
+// reversals included, each column their sum.
 const Grupo kEstoque {
     {
         "INSERT INTO FILIAIS (CODIGO, NOME, APELIDO, ATIVA) VALUES (2, 'OFICINA', 'OFICINA', 'S')",
@@ -197,6 +200,8 @@ const Grupo kEstoque {
         "'P7', 2, 6)",
         "INSERT INTO PRODUTOS (CODIGO, CODIGO_PRODUTO, NOME, TIPO, ESTOQUE_ATUAL_FILIAL1, CUSTO_MEDIO, PCO_CUSTO) "
         "VALUES ('P8', 'P8', 'DOBRADICA', 'P', 2, 4, 0)",
+        "INSERT INTO PRODUTOS (CODIGO, CODIGO_PRODUTO, NOME, TIPO, ESTOQUE_ATUAL_FILIAL1, CUSTO_MEDIO, PCO_CUSTO) "
+        "VALUES ('P9', 'P9', 'MOLA', 'P', 0, 0, 0)",
         "INSERT INTO COM_BASIC (CHAVE_COMPRA, DATA, FILIAL, TIPO, TIPO_PGTO, ENTROU_CUSTO_MEDIO) VALUES (306, "
         "'2031-02-20', 1, 'NF', 'D', 'N')",
         "INSERT INTO COM_ITENS (CHAVE_COMPRA, ORDEM, TIPO, CODIGO_PRODUTO, QTDE, CUSTO_UNITARIO, ESTOQ_ANTERIOR, "
@@ -205,6 +210,40 @@ const Grupo kEstoque {
         "'2031-02-20', 1, 'NF', 'D', 'N')",
         "INSERT INTO COM_ITENS (CHAVE_COMPRA, ORDEM, TIPO, CODIGO_PRODUTO, QTDE, CUSTO_UNITARIO, ESTOQ_ANTERIOR) "
         "VALUES (307, 1, 'PF', 'P8', 1, 5, 0)",
+        // The ledger: the stock the shop opened with, and what day 0's documents moved.
+        "INSERT INTO MOV_ESTOQUE (TIPO_DOC, CHAVE_DOC, LINHA, TABELA, CODIGO, FILIAL, QTDE, QTDE_ESTOQUE, MOMENTO, "
+        "MOTIVO) VALUES ('ABE', 0, 0, 'PRODUTOS', 'P1', 1, 100, 100, CURRENT_TIMESTAMP, "
+        "'ABERTURA')",
+        "INSERT INTO MOV_ESTOQUE (TIPO_DOC, CHAVE_DOC, LINHA, TABELA, CODIGO, FILIAL, QTDE, QTDE_ESTOQUE, MOMENTO, "
+        "MOTIVO) VALUES ('ABE', 0, 0, 'PRODUTOS', 'P3', 1, 100, 100, CURRENT_TIMESTAMP, "
+        "'ABERTURA')",
+        "INSERT INTO MOV_ESTOQUE (TIPO_DOC, CHAVE_DOC, LINHA, TABELA, CODIGO, FILIAL, QTDE, QTDE_ESTOQUE, MOMENTO, "
+        "MOTIVO) VALUES ('ABE', 0, 0, 'PRODUTOS', 'P4', 1, 100, 100, CURRENT_TIMESTAMP, "
+        "'ABERTURA')",
+        "INSERT INTO MOV_ESTOQUE (TIPO_DOC, CHAVE_DOC, LINHA, TABELA, CODIGO, FILIAL, QTDE, QTDE_ESTOQUE, MOMENTO, "
+        "MOTIVO) VALUES ('ABE', 0, 0, 'SUB_PRODUTO', 'S1', 1, 50, 50, CURRENT_TIMESTAMP, "
+        "'ABERTURA')",
+        "INSERT INTO MOV_ESTOQUE (TIPO_DOC, CHAVE_DOC, LINHA, TABELA, CODIGO, FILIAL, QTDE, QTDE_ESTOQUE, MOMENTO, "
+        "MOTIVO) VALUES ('ABE', 0, 0, 'SUB_PRODUTO', 'S2', 1, 10, 10, CURRENT_TIMESTAMP, "
+        "'ABERTURA')",
+        "INSERT INTO MOV_ESTOQUE (TIPO_DOC, CHAVE_DOC, LINHA, TABELA, CODIGO, FILIAL, QTDE, QTDE_ESTOQUE, MOMENTO, "
+        "MOTIVO) VALUES ('ABE', 0, 0, 'PRODUTOS', 'P5', 1, 16, 16, CURRENT_TIMESTAMP, "
+        "'ABERTURA')",
+        "INSERT INTO MOV_ESTOQUE (TIPO_DOC, CHAVE_DOC, LINHA, TABELA, CODIGO, FILIAL, QTDE, QTDE_ESTOQUE, MOMENTO, "
+        "MOTIVO) VALUES ('ABE', 0, 0, 'PRODUTOS', 'P6', 1, -3, -3, CURRENT_TIMESTAMP, "
+        "'ABERTURA')",
+        "INSERT INTO MOV_ESTOQUE (TIPO_DOC, CHAVE_DOC, LINHA, TABELA, CODIGO, FILIAL, QTDE, QTDE_ESTOQUE, MOMENTO, "
+        "MOTIVO) VALUES ('COM', 312, 1, 'PRODUTOS', 'P5', 1, 6, 6, CURRENT_TIMESTAMP, "
+        "'COMPRA')",
+        "INSERT INTO MOV_ESTOQUE (TIPO_DOC, CHAVE_DOC, LINHA, TABELA, CODIGO, FILIAL, QTDE, QTDE_ESTOQUE, MOMENTO, "
+        "MOTIVO) VALUES ('VEN', 302, 1, 'PRODUTOS', 'P5', 1, -2, -2, CURRENT_TIMESTAMP, "
+        "'VENDA')",
+        "INSERT INTO MOV_ESTOQUE (TIPO_DOC, CHAVE_DOC, LINHA, TABELA, CODIGO, FILIAL, QTDE, QTDE_ESTOQUE, MOMENTO, "
+        "MOTIVO) VALUES ('COM', 306, 1, 'PRODUTOS', 'P8', 1, 1, 1, CURRENT_TIMESTAMP, "
+        "'COMPRA')",
+        "INSERT INTO MOV_ESTOQUE (TIPO_DOC, CHAVE_DOC, LINHA, TABELA, CODIGO, FILIAL, QTDE, QTDE_ESTOQUE, MOMENTO, "
+        "MOTIVO) VALUES ('COM', 307, 1, 'PRODUTOS', 'P8', 1, 1, 1, CURRENT_TIMESTAMP, "
+        "'COMPRA')",
     },
     {
         "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, FILIAL_ESTOQUE, DATA_EMISSAO, STATUS, "
@@ -271,6 +310,79 @@ const Grupo kEstoque {
         "DELETE FROM COM_BASIC WHERE CHAVE_COMPRA = 306",
         "UPDATE COM_ITENS SET DEU_CUSTO_MEDIO = 'S' WHERE CHAVE_COMPRA = 307",
         "UPDATE PRODUTOS SET ESTOQUE_ATUAL_FILIAL1 = 1, CUSTO_MEDIO = 5 WHERE CODIGO = 'P8'",
+        // What the walk's documents wrote in the ledger, each with its column.
+        "INSERT INTO MOV_ESTOQUE (TIPO_DOC, CHAVE_DOC, LINHA, TABELA, CODIGO, FILIAL, QTDE, QTDE_ESTOQUE, MOMENTO, "
+        "MOTIVO) VALUES ('VEN', 300, 1, 'PRODUTOS', 'P1', 1, -3, -3, CURRENT_TIMESTAMP, "
+        "'VENDA')",
+        "INSERT INTO MOV_ESTOQUE (TIPO_DOC, CHAVE_DOC, LINHA, TABELA, CODIGO, FILIAL, QTDE, QTDE_ESTOQUE, MOMENTO, "
+        "MOTIVO) VALUES ('VEN', 300, 2, 'PRODUTOS', 'P3', 1, -4, -4, CURRENT_TIMESTAMP, "
+        "'VENDA')",
+        "INSERT INTO MOV_ESTOQUE (TIPO_DOC, CHAVE_DOC, LINHA, TABELA, CODIGO, FILIAL, QTDE, QTDE_ESTOQUE, MOMENTO, "
+        "MOTIVO) VALUES ('VEN', 300, 3, 'PRODUTOS', 'P4', 1, -2, -2, CURRENT_TIMESTAMP, "
+        "'VENDA')",
+        "INSERT INTO MOV_ESTOQUE (TIPO_DOC, CHAVE_DOC, LINHA, TABELA, CODIGO, FILIAL, QTDE, QTDE_ESTOQUE, MOMENTO, "
+        "MOTIVO) VALUES ('VEN', 300, 3, 'SUB_PRODUTO', 'S1', 1, -3, -3, CURRENT_TIMESTAMP, "
+        "'VENDA')",
+        "INSERT INTO MOV_ESTOQUE (TIPO_DOC, CHAVE_DOC, LINHA, TABELA, CODIGO, FILIAL, QTDE, QTDE_ESTOQUE, MOMENTO, "
+        "MOTIVO) VALUES ('COM', 310, 1, 'PRODUTOS', 'P1', 1, 10, 10, CURRENT_TIMESTAMP, "
+        "'COMPRA')",
+        "INSERT INTO MOV_ESTOQUE (TIPO_DOC, CHAVE_DOC, LINHA, TABELA, CODIGO, FILIAL, QTDE, QTDE_ESTOQUE, MOMENTO, "
+        "MOTIVO) VALUES ('COM', 310, 2, 'PRODUTOS', 'P4', 1, 2, 2, CURRENT_TIMESTAMP, "
+        "'COMPRA')",
+        "INSERT INTO MOV_ESTOQUE (TIPO_DOC, CHAVE_DOC, LINHA, TABELA, CODIGO, FILIAL, QTDE, QTDE_ESTOQUE, MOMENTO, "
+        "MOTIVO) VALUES ('COM', 310, 3, 'SUB_PRODUTO', 'S2', 1, 1.237, 1.24, CURRENT_TIMESTAMP, "
+        "'COMPRA')",
+        "INSERT INTO MOV_ESTOQUE (TIPO_DOC, CHAVE_DOC, LINHA, TABELA, CODIGO, FILIAL, QTDE, QTDE_ESTOQUE, MOMENTO, "
+        "MOTIVO) VALUES ('AJU', 1, 1, 'PRODUTOS', 'P1', 1, -1, -1, CURRENT_TIMESTAMP, "
+        "'AJUSTE')",
+        "INSERT INTO MOV_ESTOQUE (TIPO_DOC, CHAVE_DOC, LINHA, TABELA, CODIGO, FILIAL, QTDE, QTDE_ESTOQUE, MOMENTO, "
+        "MOTIVO) VALUES ('TRF', 320, 1, 'PRODUTOS', 'P1', 1, -4, -4, CURRENT_TIMESTAMP, "
+        "'TRANSFERENCIA')",
+        "INSERT INTO MOV_ESTOQUE (TIPO_DOC, CHAVE_DOC, LINHA, TABELA, CODIGO, FILIAL, QTDE, QTDE_ESTOQUE, MOMENTO, "
+        "MOTIVO) VALUES ('TRF', 320, 1, 'PRODUTOS', 'P1', 2, 4, 4, CURRENT_TIMESTAMP, "
+        "'TRANSFERENCIA')",
+        "INSERT INTO MOV_ESTOQUE (TIPO_DOC, CHAVE_DOC, LINHA, TABELA, CODIGO, FILIAL, QTDE, QTDE_ESTOQUE, MOMENTO, "
+        "MOTIVO) VALUES ('VEN', 330, 1, 'PRODUTOS', 'P1', 1, -1, -1, CURRENT_TIMESTAMP, "
+        "'OS')",
+        "INSERT INTO MOV_ESTOQUE (TIPO_DOC, CHAVE_DOC, LINHA, TABELA, CODIGO, FILIAL, QTDE, QTDE_ESTOQUE, MOMENTO, "
+        "MOTIVO) VALUES ('TRC', 1, 1, 'PRODUTOS', 'P1', 1, -1, -1, CURRENT_TIMESTAMP, "
+        "'VENDA')",
+        "INSERT INTO MOV_ESTOQUE (TIPO_DOC, CHAVE_DOC, LINHA, TABELA, CODIGO, FILIAL, QTDE, QTDE_ESTOQUE, MOMENTO, "
+        "MOTIVO) VALUES ('COM', 312, 1, 'PRODUTOS', 'P5', 1, -6, -6, CURRENT_TIMESTAMP, "
+        "'ESTORNO')",
+        "INSERT INTO MOV_ESTOQUE (TIPO_DOC, CHAVE_DOC, LINHA, TABELA, CODIGO, FILIAL, QTDE, QTDE_ESTOQUE, MOMENTO, "
+        "MOTIVO) VALUES ('VEN', 302, 1, 'PRODUTOS', 'P5', 1, 2, 2, CURRENT_TIMESTAMP, "
+        "'ESTORNO')",
+        "INSERT INTO MOV_ESTOQUE (TIPO_DOC, CHAVE_DOC, LINHA, TABELA, CODIGO, FILIAL, QTDE, QTDE_ESTOQUE, MOMENTO, "
+        "MOTIVO) VALUES ('VEN', 302, 1, 'PRODUTOS', 'P5', 1, -3, -3, CURRENT_TIMESTAMP, "
+        "'VENDA')",
+        "INSERT INTO MOV_ESTOQUE (TIPO_DOC, CHAVE_DOC, LINHA, TABELA, CODIGO, FILIAL, QTDE, QTDE_ESTOQUE, MOMENTO, "
+        "MOTIVO) VALUES ('COM', 313, 1, 'PRODUTOS', 'P5', 1, 4, 4, CURRENT_TIMESTAMP, "
+        "'COMPRA')",
+        "INSERT INTO MOV_ESTOQUE (TIPO_DOC, CHAVE_DOC, LINHA, TABELA, CODIGO, FILIAL, QTDE, QTDE_ESTOQUE, MOMENTO, "
+        "MOTIVO) VALUES ('COM', 314, 1, 'PRODUTOS', 'P6', 1, 2, 2, CURRENT_TIMESTAMP, "
+        "'COMPRA')",
+        "INSERT INTO MOV_ESTOQUE (TIPO_DOC, CHAVE_DOC, LINHA, TABELA, CODIGO, FILIAL, QTDE, QTDE_ESTOQUE, MOMENTO, "
+        "MOTIVO) VALUES ('COM', 309, 1, 'PRODUTOS', 'P6', 1, 1, 1, CURRENT_TIMESTAMP, "
+        "'COMPRA')",
+        "INSERT INTO MOV_ESTOQUE (TIPO_DOC, CHAVE_DOC, LINHA, TABELA, CODIGO, FILIAL, QTDE, QTDE_ESTOQUE, MOMENTO, "
+        "MOTIVO) VALUES ('COM', 308, 1, 'PRODUTOS', 'P7', 1, 2, 2, CURRENT_TIMESTAMP, "
+        "'COMPRA')",
+        "INSERT INTO MOV_ESTOQUE (TIPO_DOC, CHAVE_DOC, LINHA, TABELA, CODIGO, FILIAL, QTDE, QTDE_ESTOQUE, MOMENTO, "
+        "MOTIVO) VALUES ('COM', 306, 1, 'PRODUTOS', 'P8', 1, -1, -1, CURRENT_TIMESTAMP, "
+        "'ESTORNO')",
+        // A purchase deleted after a later one met its stock: the later line's record replayed.
+        "INSERT INTO COM_BASIC (CHAVE_COMPRA, DATA, FILIAL, TIPO, TIPO_PGTO, ENTROU_CUSTO_MEDIO) VALUES (317, "
+        "'2031-03-05', 1, 'NF', 'D', 'N')",
+        "INSERT INTO COM_ITENS (CHAVE_COMPRA, ORDEM, TIPO, CODIGO_PRODUTO, QTDE, CUSTO_UNITARIO, ESTOQ_ANTERIOR, "
+        "CUSTO_MEDIO_ANTERIOR, PCO_CUSTO_ANTERIOR, ESTOQ_ENCONTRADO) VALUES (317, 1, 'PF', 'P9', 2, 12, 1, 0, 0, 0)",
+        "UPDATE PRODUTOS SET ESTOQUE_ATUAL_FILIAL1 = 2, CUSTO_MEDIO = 12 WHERE CODIGO = 'P9'",
+        "INSERT INTO MOV_ESTOQUE (TIPO_DOC, CHAVE_DOC, LINHA, TABELA, CODIGO, FILIAL, QTDE, QTDE_ESTOQUE, MOMENTO, "
+        "MOTIVO) VALUES ('COM', 316, 1, 'PRODUTOS', 'P9', 1, 1, 1, CURRENT_TIMESTAMP, 'COMPRA')",
+        "INSERT INTO MOV_ESTOQUE (TIPO_DOC, CHAVE_DOC, LINHA, TABELA, CODIGO, FILIAL, QTDE, QTDE_ESTOQUE, MOMENTO, "
+        "MOTIVO) VALUES ('COM', 317, 1, 'PRODUTOS', 'P9', 1, 2, 2, CURRENT_TIMESTAMP, 'COMPRA')",
+        "INSERT INTO MOV_ESTOQUE (TIPO_DOC, CHAVE_DOC, LINHA, TABELA, CODIGO, FILIAL, QTDE, QTDE_ESTOQUE, MOMENTO, "
+        "MOTIVO) VALUES ('COM', 316, 1, 'PRODUTOS', 'P9', 1, -1, -1, CURRENT_TIMESTAMP, 'ESTORNO')",
     },
     {},
     {},
@@ -496,7 +608,9 @@ const Grupo kDescontos {
 // its seller's band, cash), sold by employee 2, who earns 2 % on the cash plan up to 10 % of discount: 1,80.
 const Grupo kRelatorios {
     { "INSERT INTO PRODUTOS (CODIGO, CODIGO_PRODUTO, NOME, TIPO, CODIGO_GRUPO, ESTOQUE_ATUAL_FILIAL1) VALUES ('R1', "
-      "'R1', 'RELOGIO', 'P', 1, 1)" },
+      "'R1', 'RELOGIO', 'P', 1, 1)",
+        "INSERT INTO MOV_ESTOQUE (TIPO_DOC, CHAVE_DOC, LINHA, TABELA, CODIGO, FILIAL, QTDE, QTDE_ESTOQUE, MOMENTO, "
+        "MOTIVO) VALUES ('ABE', 0, 0, 'PRODUTOS', 'R1', 1, 1, 1, CURRENT_TIMESTAMP, 'ABERTURA')" },
     {
         "INSERT INTO FUNCIONA (CODIGO, NOME, FILIAL, STATUS_USUARIO, VENDEDOR) VALUES (2, 'VENDEDOR 2', 1, 'N', 'S')",
         "INSERT INTO FUNCIONA_COMISSAO (CODIGO_FUNCIONA, CODIGO_PLANO_PG, ORDEM, DESCONTO_MAXIMO_DE, "
@@ -507,6 +621,8 @@ const Grupo kRelatorios {
         "INSERT INTO VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE, VALOR_UNITARIO, VALOR_TOTAL, "
         "VALOR_TOTAL_COM_DESCONTO) VALUES (800, 1, 'R1', 1, 100, 100, 90)",
         "UPDATE PRODUTOS SET ESTOQUE_ATUAL_FILIAL1 = 0 WHERE CODIGO = 'R1'",
+        "INSERT INTO MOV_ESTOQUE (TIPO_DOC, CHAVE_DOC, LINHA, TABELA, CODIGO, FILIAL, QTDE, QTDE_ESTOQUE, MOMENTO, "
+        "MOTIVO) VALUES ('VEN', 800, 1, 'PRODUTOS', 'R1', 1, -1, -1, CURRENT_TIMESTAMP, 'VENDA')",
         "INSERT INTO VEN_PLANO (CHAVE_TABELA, ORDEM, CODIGO_PLANO, VALOR, VR_LIQ_PECAS, VR_LIQ_SERV) VALUES (800, 1, "
         "1, 90, 90, 0)",
     },
@@ -727,22 +843,36 @@ const Caso kCasos[] = {
         { "UPDATE VEN_BASIC SET CANCELADO = 'S', VENDA = 'N' WHERE CHAVE_TABELA = 240" },
         "O.S. OS01-240 cancelada com a nota NFS01-241 (NFS-e 10) viva" },
     // Stock.
-    { "CancelamentoDevolveDuasVezes", &kEstoque, "estoque.produtos_simples",
+    // A cancellation that gave the goods back again, past the ledger; a ledger row written with no column.
+    { "CancelamentoDevolveDuasVezes", &kEstoque, "estoque.colunas_do_razao",
         { "UPDATE PRODUTOS SET ESTOQUE_ATUAL_FILIAL1 = 105 WHERE CODIGO = 'P1'" },
-        "estoque do produto P1 na filial 1 é 105; dia zero 100 + movimentos 0 = 100" },
-    { "TransferenciaCanceladaSemDevolver", &kEstoque, "estoque.produtos_simples",
+        "estoque do produto P1 na filial 1 é 105; o razão soma 100" },
+    { "RazaoSemAColuna", &kEstoque, "estoque.colunas_do_razao",
+        { "INSERT INTO MOV_ESTOQUE (TIPO_DOC, CHAVE_DOC, LINHA, TABELA, CODIGO, FILIAL, QTDE, QTDE_ESTOQUE, MOMENTO, "
+          "MOTIVO) VALUES ('VEN', 301, 1, 'PRODUTOS', 'P1', 1, 5, 5, CURRENT_TIMESTAMP, 'ESTORNO')" },
+        "estoque do produto P1 na filial 1 é 100; o razão soma 105" },
+    // The ledger's rows against the documents' live lines (each case leaves columns and ledger in agreement).
+    { "TransferenciaCanceladaSemDevolver", &kEstoque, "estoque.razao_dos_documentos",
         { "UPDATE TRF_BASIC SET STATUS = 'C', DATA_CANCELAMENTO = '2031-03-05' WHERE CHAVE_TRANSF = 320" },
-        "estoque do produto P1 na filial 2 é 4; dia zero 0 + movimentos 0 = 0" },
-    { "ProdutoDeEstoqueAlheioMoveOProprio", &kEstoque, "estoque.vinculados",
-        { "UPDATE PRODUTOS SET ESTOQUE_ATUAL_FILIAL1 = -2 WHERE CODIGO = 'P2'",
+        "TRF 320: o razão move 4 do produto P1 na filial 2; suas linhas vivas movem 0" },
+    { "ProdutoDeEstoqueAlheioMoveOProprio", &kEstoque, "estoque.razao_dos_documentos",
+        { "UPDATE MOV_ESTOQUE SET CODIGO = 'P2' WHERE CHAVE_DOC = 300 AND CODIGO = 'P3'",
+            "UPDATE PRODUTOS SET ESTOQUE_ATUAL_FILIAL1 = -4 WHERE CODIGO = 'P2'",
             "UPDATE PRODUTOS SET ESTOQUE_ATUAL_FILIAL1 = 100 WHERE CODIGO = 'P3'" },
-        "estoque do produto P3 na filial 1 é 100; dia zero 100 + movimentos -4 = 96" },
-    { "VendaNaoConsomeSubProdutos", &kEstoque, "estoque.vinculados",
-        { "UPDATE SUB_PRODUTO SET ESTOQUE_ATUAL_FILIAL1 = 50 WHERE CODIGO = 'S1'" },
-        "estoque do sub-produto S1 na filial 1 é 50; dia zero 50 + movimentos -3 = 47" },
-    { "CompraMoveSubProdutos", &kEstoque, "estoque.vinculados",
-        { "UPDATE SUB_PRODUTO SET ESTOQUE_ATUAL_FILIAL1 = 44 WHERE CODIGO = 'S1'" },
-        "estoque do sub-produto S1 na filial 1 é 44; dia zero 50 + movimentos -3 = 47" },
+        "VEN 300: o razão move 0 do produto P3 na filial 1; suas linhas vivas movem -4" },
+    { "VendaNaoConsomeSubProdutos", &kEstoque, "estoque.razao_dos_documentos",
+        { "DELETE FROM MOV_ESTOQUE WHERE CHAVE_DOC = 300 AND CODIGO = 'S1'",
+            "UPDATE SUB_PRODUTO SET ESTOQUE_ATUAL_FILIAL1 = 50 WHERE CODIGO = 'S1'" },
+        "VEN 300: o razão move 0 do sub-produto S1 na filial 1; suas linhas vivas movem -3" },
+    { "CompraMoveSubProdutos", &kEstoque, "estoque.razao_dos_documentos",
+        { "INSERT INTO MOV_ESTOQUE (TIPO_DOC, CHAVE_DOC, LINHA, TABELA, CODIGO, FILIAL, QTDE, QTDE_ESTOQUE, MOMENTO, "
+          "MOTIVO) VALUES ('COM', 310, 2, 'SUB_PRODUTO', 'S1', 1, -3, -3, CURRENT_TIMESTAMP, 'COMPRA')",
+            "UPDATE SUB_PRODUTO SET ESTOQUE_ATUAL_FILIAL1 = 44 WHERE CODIGO = 'S1'" },
+        "COM 310: o razão move -3 do sub-produto S1 na filial 1; suas linhas vivas movem 0" },
+    { "DevolucaoPelaRegraDeHoje", &kEstoque, "estoque.razao_dos_documentos",
+        { "UPDATE MOV_ESTOQUE SET QTDE = -3, QTDE_ESTOQUE = -3 WHERE CHAVE_DOC = 302 AND MOTIVO = 'ESTORNO'",
+            "UPDATE PRODUTOS SET ESTOQUE_ATUAL_FILIAL1 = 12 WHERE CODIGO = 'P5'" },
+        "VEN 302: o razão move -8 do produto P5 na filial 1; suas linhas vivas movem -3" },
     { "CustoMedioDeCompraExcluida", &kEstoque, "estoque.custo_medio",
         { "UPDATE PRODUTOS SET CUSTO_MEDIO = 6.5 WHERE CODIGO = 'P1'" },
         "custo médio do produto P1 é 6.5000; as compras vivas dão 8.7500" },

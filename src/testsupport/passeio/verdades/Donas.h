@@ -6,12 +6,4 @@
 // suite's walks until its issue is mended. One title each, in the issues' order.
 namespace pellurix::passeio::donas {
 
-inline const QString kCaixaIII = QStringLiteral("Hardening XXXII: the till III — a closed shift never changes on any "
-                                                "road: the NFC-e's cancellation, a sale altered "
-                                                "then cancelled, and a shift stamped by the day the unit took");
-
-inline const QString kBalcao = QStringLiteral(
-    "Hardening XXXIV: the counter — a payment form changed through every book it touched, a card charged only for a "
-    "sale that exists, and a table paid after midnight");
-
 } // namespace pellurix::passeio::donas

@@ -8,8 +8,7 @@ namespace pellurix::passeio {
 QList<Verdade> verdadesDasNotas(); // one live note per sale, the authority's status of every key
 QList<Verdade> verdadesDoCaixa(); // register days: their money, closings, carries, one open at a time
 QList<Verdade> verdadesDosTurnos(); // whose drawer a settlement went into, closed statements, the shift of a sale
-QList<Verdade> verdadesDoEstoque(); // stock and average cost by the documents
-QMap<QString, Decimal> estoqueMovidoPelosDocumentos(); // DiaZero::estoqueDosDocumentos of the moment
+QList<Verdade> verdadesDoEstoque(); // stock by its ledger, the ledger by the documents, average cost by the purchases
 QList<Verdade> verdadesDosRecebiveis(); // receivables by the plans, settlements, bank credits, the ledger
 QList<Verdade> verdadesDoPagar(); // payables by the purchases, payments and their forms
 QList<Verdade> verdadesDosEstados(); // every document in a state its kind allows; a cancelled one moves nothing

@@ -10,14 +10,6 @@ using namespace verdades;
 DiaZero lerDiaZero()
 {
     DiaZero d;
-    for (const int filial : filiais()) {
-        const QString coluna = QStringLiteral("ESTOQUE_ATUAL_FILIAL%1").arg(filial);
-        for (const Linha& l :
-            linhas(QStringLiteral("SELECT CODIGO, %1 FROM PRODUTOS WHERE COALESCE(TIPO, 'P') <> 'S'").arg(coluna)))
-            d.produtos[filial].insert(texto(l.at(0)), decimal(l.at(1)));
-        for (const Linha& l : linhas(QStringLiteral("SELECT CODIGO, %1 FROM SUB_PRODUTO").arg(coluna)))
-            d.subProdutos[filial].insert(texto(l.at(0)), decimal(l.at(1)));
-    }
     for (const Linha& l : linhas(QStringLiteral("SELECT CODIGO, CUSTO_MEDIO FROM PRODUTOS")))
         d.custoMedio.insert(texto(l.at(0)), decimal(l.at(1)));
     for (const Linha& l : linhas(QStringLiteral("SELECT CHAVE_COMPRA FROM COM_BASIC WHERE TIPO = 'OC'")))
@@ -26,7 +18,6 @@ DiaZero lerDiaZero()
                                                 "C.CHAVE_COMPRA = I.CHAVE_COMPRA WHERE I.DEU_CUSTO_MEDIO = 'S' AND "
                                                 "COALESCE(C.TIPO, '') <> 'OC'")))
         d.primeiroCustoDoDiaZero.insert(texto(l.at(0)));
-    d.estoqueDosDocumentos = estoqueMovidoPelosDocumentos();
     return d;
 }
 

@@ -16,11 +16,9 @@
 // answers its faults in Portuguese, one per fault; empty when it holds.
 namespace pellurix::passeio {
 
-// What day 0 left that the truths measure the walk against: every product's and sub-product's stock per branch
-// (services and the waiter's charge left out), and every product's average cost.
+// What day 0 left that the truths measure the walk against: every product's average cost, and the purchases it left
+// (the stock is measured against its ledger, which holds day 0's movements too).
 struct DiaZero {
-    QMap<int, teste::mes::EstoquePorProduto> produtos; // branch -> code -> ESTOQUE_ATUAL_FILIAL<n>
-    QMap<int, teste::mes::EstoquePorProduto> subProdutos; // branch -> SUB_PRODUTO code -> stock
     QMap<QString, Decimal> custoMedio; // code -> CUSTO_MEDIO
     // The purchase orders day 0 left: one turned into a purchase in the walk keeps its older date, but its goods (and
     // the average cost they may give) came in during the walk.
@@ -28,8 +26,6 @@ struct DiaZero {
     // The products whose average cost a day-0 purchase line gave (no method: the first line to bring them in). The walk
     // may alter or delete that purchase: their cost is replayed from none over day 0's purchases too.
     QSet<QString> primeiroCustoDoDiaZero;
-    // What day 0's documents had moved in each stock row ("1|P|code", "1|S|code"): the walk alters and deletes them.
-    QMap<QString, Decimal> estoqueDosDocumentos;
 };
 // Read from the database of the moment.
 DiaZero lerDiaZero();

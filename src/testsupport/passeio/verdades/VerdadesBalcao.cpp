@@ -1,5 +1,4 @@
 #include "testsupport/passeio/verdades/ConsultasVerdades.h"
-#include "testsupport/passeio/verdades/Donas.h"
 #include "testsupport/passeio/verdades/GruposVerdades.h"
 
 namespace pellurix::passeio {
@@ -37,15 +36,16 @@ QStringList conferirCartaoComVenda(const ContextoVerdades& contexto)
 
 // Every restaurant table paid is the money of the register day of the day it was paid: its sale counts on its payment
 // date, whatever day the table was opened (as a join already books on the day it is made). A table opened before
-// midnight and paid after it counted in a register day that had closed, or would be paid into none.
+// midnight and paid after it counted in a register day that had closed, or would be paid into none. A table paid on
+// account is settled when its receivables are, on their own days.
 QStringList conferirMesaNoDiaPago(const ContextoVerdades&)
 {
     QStringList falhas;
-    for (const Linha& l :
-        linhas(QStringLiteral(
-            "SELECT NR_PED_ORC_OS, MESA, DATA_EMISSAO, DATA_QUITACAO FROM VEN_BASIC WHERE TIPO_DOC = 'PED' AND MESA IS "
-            "NOT NULL AND MESA <> '' AND VENDA = 'S' AND CANCELADO = 'N' AND DATA_QUITACAO IS NOT NULL AND "
-            "DATA_EMISSAO <> DATA_QUITACAO ORDER BY CHAVE_TABELA")))
+    for (const Linha& l : linhas(QStringLiteral(
+             "SELECT NR_PED_ORC_OS, MESA, DATA_EMISSAO, DATA_QUITACAO FROM VEN_BASIC B WHERE TIPO_DOC = 'PED' AND MESA "
+             "IS NOT NULL AND MESA <> '' AND VENDA = 'S' AND CANCELADO = 'N' AND DATA_QUITACAO IS NOT NULL AND "
+             "DATA_EMISSAO <> DATA_QUITACAO AND NOT EXISTS (SELECT 1 FROM DUP_REC D WHERE D.CHAVE_TABELA_VENDA = "
+             "B.CHAVE_TABELA) ORDER BY CHAVE_TABELA")))
         falhas << QStringLiteral("mesa %1 (%2) paga em %3 conta no caixa de %4")
                       .arg(texto(l.at(1)), texto(l.at(0)), dia(l.at(3).toDate()), dia(l.at(2).toDate()));
     return falhas;
@@ -71,8 +71,8 @@ QStringList conferirTotalDaMesa(const ContextoVerdades&)
 
 QList<Verdade> verdadesDoBalcao()
 {
-    return { { QStringLiteral("cartao.confirmado_com_venda"), donas::kBalcao, conferirCartaoComVenda },
-        { QStringLiteral("mesas.dinheiro_no_dia_pago"), donas::kBalcao, conferirMesaNoDiaPago },
+    return { { QStringLiteral("cartao.confirmado_com_venda"), {}, conferirCartaoComVenda },
+        { QStringLiteral("mesas.dinheiro_no_dia_pago"), {}, conferirMesaNoDiaPago },
         { QStringLiteral("mesas.total_das_linhas"), {}, conferirTotalDaMesa } };
 }
 

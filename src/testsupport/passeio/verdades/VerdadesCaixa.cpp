@@ -1,6 +1,5 @@
 #include "testsupport/passeio/verdades/ConsultasVerdades.h"
 #include "testsupport/passeio/verdades/DiasDeCaixa.h"
-#include "testsupport/passeio/verdades/Donas.h"
 #include "testsupport/passeio/verdades/GruposVerdades.h"
 
 #include <QSet>
@@ -252,9 +251,7 @@ QList<Verdade> verdadesDoCaixa()
     return {
         { QStringLiteral("caixa.dinheiro_no_dia"), {},
             [](const ContextoVerdades&) { return conferirDinheiroNoDia(); } },
-        // Seen broken by a closed shift's order whose NF-e was cancelled and whose refund row was then deleted.
-        { QStringLiteral("caixa.fechamento"), donas::kCaixaIII,
-            [](const ContextoVerdades&) { return conferirFechamentos(); } },
+        { QStringLiteral("caixa.fechamento"), {}, [](const ContextoVerdades&) { return conferirFechamentos(); } },
         { QStringLiteral("caixa.saldo_levado"), {}, [](const ContextoVerdades&) { return conferirSaldosLevados(); } },
         { QStringLiteral("caixa.um_turno_aberto"), {},
             [](const ContextoVerdades&) { return conferirAbertosAtras(true); } },

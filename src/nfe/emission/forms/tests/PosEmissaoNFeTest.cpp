@@ -162,6 +162,9 @@ protected:
                                            "'PX', 2)"),
             u, { chaveTabela });
         u.commit();
+        // The note's save took its goods (the ledger's row of its line).
+        movimentoNoRazao(QStringLiteral("VEN"), chaveTabela, 1, QStringLiteral("PX"), 1, QStringLiteral("-2"),
+            QStringLiteral("NF"));
         inserirDuplicata(chaveTabela, QString::number(numero) + QStringLiteral("-1"), QStringLiteral("A"));
         return chave;
     }
@@ -523,10 +526,12 @@ TEST_F(PosEmissaoNFe, CancelamentoRecusaQuitadaOutraChaveEPreservaEstoqueDoPedid
     EXPECT_EQ(sefaz->situacao(outra), 100);
     EXPECT_EQ(sefaz->situacao(chave), 100);
 
-    // The order took the stock: it stays, and the user is told which order to cancel.
+    // The order took the stock: it stays, and the user is told which order to cancel. (The note made from the order
+    // moved nothing: no ledger row of its own.)
     executarSql({ "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, FILIAL, NR_PED_ORC_OS, CODIGO_CLIENTE) VALUES (3399, "
                   "'PED', 1, '777', 1)",
-        "UPDATE VEN_NF SET PEDIDO_RECUPERADO = 3399 WHERE CHAVE_TABELA = 3301" });
+        "UPDATE VEN_NF SET PEDIDO_RECUPERADO = 3399 WHERE CHAVE_TABELA = 3301",
+        "DELETE FROM MOV_ESTOQUE WHERE CHAVE_DOC = 3301" });
     mensagens().responder({ RespSim, RespSim, RespOK, RespOK });
     entradas().digitar(QStringLiteral("ERRO NO VALOR DO FRETE"));
     EXPECT_TRUE(Cancela_NF(nota, envio, 3301));
@@ -792,6 +797,7 @@ TEST_F(PosEmissaoNFe, EstornoDeEstoqueQueFalhaDesfazAMarcacao)
         "CREATE EXCEPTION E_TESTE_ESTOQUE 'estoque recusado'",
         "CREATE TRIGGER T_TESTE_ESTOQUE FOR PRODUTOS BEFORE UPDATE AS BEGIN IF (NEW.CODIGO = 'PY') THEN EXCEPTION "
         "E_TESTE_ESTOQUE; END" });
+    movimentoNoRazao(QStringLiteral("VEN"), 3801, 2, QStringLiteral("PY"), 1, QStringLiteral("-3"), QStringLiteral("NF"));
     const auto estoque = [this](const char* produto) {
         return valor(QStringLiteral("SELECT CAST(ESTOQUE_ATUAL_FILIAL1 AS INTEGER) FROM PRODUTOS WHERE CODIGO = '%1'")
                          .arg(QLatin1String(produto)));

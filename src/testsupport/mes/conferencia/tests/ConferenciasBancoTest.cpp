@@ -147,6 +147,38 @@ TEST_F(ConferenciasBanco, EstoqueIgualAoInicialMaisComprasMenosVendasEAjustes)
         conferirEstoque(inicial, inicio, fim, 1));
 }
 
+// A product whose stock another holds and one made of a sub-product are checked too: 2 pairs sold take 4 of the box
+// that holds them (the pair's own column stays), a kit sold takes its own unit.
+TEST_F(ConferenciasBanco, EstoqueDosProdutosGuardadosPorOutroEFeitosDeComponentes)
+{
+    executarSql({ "INSERT INTO PRODUTOS (CODIGO, CODIGO_PRODUTO, NOME, TIPO, ESTOQUE_ATUAL_FILIAL1) VALUES ('MB', "
+                  "'MB', 'CAIXA', 'P', 20)",
+        "INSERT INTO PRODUTOS (CODIGO, CODIGO_PRODUTO, NOME, TIPO, ESTOQUE_ATUAL_FILIAL1, PRODUTO_BAIXA, "
+        "QTDE_BAIXA_PROD) VALUES ('MH', 'MH', 'PAR', 'P', 0, 'MB', 2)",
+        "INSERT INTO PRODUTOS (CODIGO, CODIGO_PRODUTO, NOME, TIPO, ESTOQUE_ATUAL_FILIAL1) VALUES ('MC', 'MC', 'KIT', "
+        "'P', 5)",
+        "INSERT INTO SUB_PRODUTO (CODIGO, NOME, ESTOQUE_ATUAL_FILIAL1) VALUES ('MS', 'ESTOJO', 9)",
+        "INSERT INTO SUB_PRODUTO_ITENS (CODIGO_PRODUTO, CODIGO_SUB_PRODUTO, QTDE_UTILIZADA) VALUES ('MC', 'MS', 1)" });
+    const EstoquePorProduto inicial = lerEstoque(1);
+    executarSql({ "INSERT INTO VEN_BASIC (CHAVE_TABELA, TIPO_DOC, NR_PED_ORC_OS, FILIAL, DATA_EMISSAO, CANCELADO) VALUES "
+                  "(911, 'PED', 'PED01-911', 1, '2031-03-06', 'N')",
+        "INSERT INTO VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE) VALUES (911, 1, 'MH', 2)",
+        "INSERT INTO VEN_ITENS (CHAVE_TABELA, ORDEM, CODIGO_PRODUTO, QTDE) VALUES (911, 2, 'MC', 1)",
+        "UPDATE PRODUTOS SET ESTOQUE_ATUAL_FILIAL1 = 16 WHERE CODIGO = 'MB'",
+        "UPDATE PRODUTOS SET ESTOQUE_ATUAL_FILIAL1 = 4 WHERE CODIGO = 'MC'",
+        "UPDATE SUB_PRODUTO SET ESTOQUE_ATUAL_FILIAL1 = 8 WHERE CODIGO = 'MS'" });
+    const QDate inicio(2031, 3, 1), fim(2031, 3, 31);
+    EXPECT_EQ(Falhas(), conferirEstoque(inicial, inicio, fim, 1));
+    // The sale that took the pairs' own stock instead of the box's.
+    executarSql({ "UPDATE PRODUTOS SET ESTOQUE_ATUAL_FILIAL1 = 20 WHERE CODIGO = 'MB'",
+        "UPDATE PRODUTOS SET ESTOQUE_ATUAL_FILIAL1 = -2 WHERE CODIGO = 'MH'" });
+    EXPECT_EQ((Falhas { t("estoque do produto MB é 20.000; inicial 20.000 + compras 0.000 - vendas 4.000 + ajustes "
+                          "0.000 = 16.000"),
+                  t("estoque do produto MH é -2.000; inicial 0.000 + compras 0.000 - vendas 0.000 + ajustes 0.000 = "
+                    "0.000") }),
+        conferirEstoque(inicial, inicio, fim, 1));
+}
+
 TEST_F(ConferenciasBanco, GiroDeVendasSomaOsPedidosDoPeriodo)
 {
     // An order of two items paid in two plan lines, a cancelled one, its NFC-e, and one of the month before.
