@@ -3,6 +3,7 @@
 #include "nfce/AndamentoMemo.h"
 #include "nfce/ServicosSefazNFCe.h"
 #include "nfe/emission/CancelamentoNFe.h"
+#include "nfe/emission/NotaSemEfeito.h"
 #include "platform/Caminhos.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Erros.h"
@@ -94,8 +95,11 @@ bool Consulta_NFe_Pela_Chave(QStringList& memo, int chaveVenda, const QString&, 
 
     if (status.isEmpty() || status == statusSistema)
         return false;
-    if (!Status_Cancelada_Sefaz(status))
+    // An authorisation is stored plainly; a denial gives the goods back with it.
+    if (Status_Autorizada_Sefaz(status))
         return Alinha_Status_NF(chaveVenda, status);
+    if (!Status_Cancelada_Sefaz(status))
+        return Alinha_Status_NF(chaveVenda, status, [&] { nfe::Grava_Status_Consultado_NF(chaveVenda, status); });
     // Cancelled at the authority: the document is marked cancelled with the status, as its cancellation marks it.
     return Alinha_Status_NF(chaveVenda, status, [&] {
         QString pedido;

@@ -5,6 +5,7 @@
 #include "nfe/emission/CancelamentoNFe.h"
 #include "nfe/emission/EnviaNF.h"
 #include "nfe/emission/HospedeEmissaoNFe.h"
+#include "nfe/emission/NotaSemEfeito.h"
 #include "nfe/emission/RespostasXmlNF.h"
 #include "shared/config/Configuracao.h"
 #include "shared/core/Erros.h"
@@ -141,6 +142,7 @@ QString Consulta_NF(
             Grava_Consulta_NF(u, hospede.chaveTabela(), cStat, chave, true);
             if (Status_Autorizada_Sefaz(cStat))
                 Quita_Pedido_Da_NF(u, hospede.chaveTabela());
+            Devolve_Estoque_NF_Sem_Efeito(hospede.chaveTabela(), u);
             u.commit();
         }
         // Cancelled at the authority: marked as its cancellation marks it (stock back, receivables gone).

@@ -9,6 +9,7 @@
 #include "nfe/emission/HospedeEmissaoNFe.h"
 #include "nfe/emission/InutilizacaoNFe.h"
 #include "nfe/emission/LotesNFe.h"
+#include "nfe/emission/NotaSemEfeito.h"
 #include "nfe/emission/RespostasXmlNF.h"
 #include "nfe/entry/UtilitariosItens.h"
 #include "platform/Relogio.h"
@@ -81,8 +82,11 @@ void gravarStatus(HospedeEmissaoNFe& h, const QString& status, const QString& ch
         UnidadeDeTrabalho u(QStringLiteral("ENVIO NFE"));
         if (junto)
             junto(u);
-        if (!status.isEmpty())
+        if (!status.isEmpty()) {
             Grava_Status_NF(u, h.chaveTabela(), status);
+            // A number voided at the authority (206) or a denied use: the note never stands, its goods come back.
+            Devolve_Estoque_NF_Sem_Efeito(h.chaveTabela(), u);
+        }
         if (!Chave_Acesso_Valida(chave).isEmpty())
             Executa_SQL_Comando(QStringLiteral("update VEN_NF set CHAVE_NFE = ? where CHAVE_TABELA = ?"), u,
                 { chave, h.chaveTabela() });

@@ -5,6 +5,7 @@
 #include "nfe/emission/CancelamentoNFe.h"
 #include "nfe/emission/EnviaNF.h"
 #include "nfe/emission/ImpressaoDANFE.h"
+#include "nfe/emission/NotaSemEfeito.h"
 #include "nfe/entry/EnvioNF.h"
 #include "nfe/entry/GerenciadorNF.h"
 #include "nfe/entry/NotaEntrada.h"
@@ -126,7 +127,7 @@ bool alinhaStatus(LinhaGerenciadorNF& linha, const QString& status)
     else if (Grupo_Status_NF(status) == GrupoStatusNF::Denegada)
         linha.statusNome = QStringLiteral("DENEGADA");
     // A cancellation completes the marking; an authorisation (a send whose answer was lost or not stored) settles
-    // the order taken over, as the send stores it.
+    // the order taken over, as the send stores it; a denial gives the goods back.
     std::function<void()> gravar;
     if (Status_Cancelada_Sefaz(status))
         gravar = [&linha, &status] {
@@ -141,6 +142,8 @@ bool alinhaStatus(LinhaGerenciadorNF& linha, const QString& status)
             Grava_Autorizacao_NF(unidade, linha.chaveTabela, status, QString());
             unidade.commit();
         };
+    else
+        gravar = [&linha, &status] { Grava_Status_Consultado_NF(linha.chaveTabela, status); };
     return Alinha_Status_NF(linha.chaveTabela, status, gravar);
 }
 

@@ -2,6 +2,7 @@
 
 #include "config/ConfigNFE_DFX.h"
 #include "dfe/core/texto/ChaveAcesso.h"
+#include "nfe/emission/NotaSemEfeito.h"
 #include "nfe/emission/OrigemGravacaoNF.h"
 #include "nfe/entry/NotaEntrada.h"
 #include "platform/Caminhos.h"
@@ -94,14 +95,16 @@ CamposInutilizacao Campos_Iniciais_Inutilizacao(const OrigemInutilizacao& origem
     return c;
 }
 
-void Registra_NFe_Inutilizada(
+QList<qint64> Registra_NFe_Inutilizada(
     const QString& primeiro, const QString& ultimo, int serie, int filial, TDescTransacao& unidade)
 {
     // The record takes the receivables of every NF holding a voided number: the orders those NFs took over owe again
     // first.
-    for (const qint64 nota : notasNaFaixa(primeiro.toLongLong(), ultimo.toLongLong(), serie, filial, unidade))
+    const QList<qint64> notas = notasNaFaixa(primeiro.toLongLong(), ultimo.toLongLong(), serie, filial, unidade);
+    for (const qint64 nota : notas)
         Devolve_Contas_Aos_Pedidos_Da_NF(nota, unidade);
     Registra_Inutilizacao_NF(primeiro, ultimo, QStringLiteral("NF"), QStringLiteral("INF"), filial, serie, unidade);
+    return notas;
 }
 
 ResultadoInutilizacao Inutiliza_Numeracao_NFe(
@@ -203,13 +206,18 @@ ResultadoInutilizacao Inutiliza_Numeracao_NFe(
         // again once it is done, and finds what it wrote.
         Repete_Se_Conflito([&] {
             UnidadeDeTrabalho unidade(QStringLiteral("Vai registrar a inutilização de NF-e"));
-            Registra_NFe_Inutilizada(campos.nfInicial, campos.nfFinal, campos.serie.toInt(), filial, unidade);
+            QList<qint64> notas
+                = Registra_NFe_Inutilizada(campos.nfInicial, campos.nfFinal, campos.serie.toInt(), filial, unidade);
             if (marcarNF) {
                 Grava_Status_NF(unidade, origem.chaveTabelaNF, QStringLiteral("102"));
                 if (!pedido(origem))
                     Exclui_Duplicatas_Receber(QStringLiteral("DUP_REC"),
                         Condicao(QStringLiteral("WHERE CHAVE_TABELA_VENDA = ?"), { origem.chaveTabelaNF }), unidade);
+                notas << origem.chaveTabelaNF;
             }
+            // Every NF now stored voided gives back the goods its save took.
+            for (const qint64 nota : std::as_const(notas))
+                Devolve_Estoque_NF_Sem_Efeito(nota, unidade);
             unidade.commit(QStringLiteral("Registrou a inutilização de NF-e"));
         });
         QFile::remove(pendente);

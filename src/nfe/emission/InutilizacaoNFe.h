@@ -46,8 +46,9 @@ struct ResultadoInutilizacao {
 
 // In the caller's unit of work: the NF-e numbers from `primeiro` to `ultimo` of the branch and series recorded voided,
 // as the authority holds them. Every NF holding one of them first gives the live orders it took over their receivables
-// back (the instalments they settled return to them); its own go with its number.
-void Registra_NFe_Inutilizada(
+// back (the instalments they settled return to them); its own go with its number. Returns those NFs, whose goods
+// come back once their status is stored voided.
+QList<qint64> Registra_NFe_Inutilizada(
     const QString& primeiro, const QString& ultimo, int serie, int filial, TDescTransacao& unidade);
 
 // "Inutilizar": checks, question, the request (sent once more when no status came back; twice without one, the user
