@@ -7,6 +7,7 @@
 #include "shared/core/Sessao.h"
 #include "shared/data/DadosCad.h"
 #include "shared/data/EscritaLogada.h"
+#include "shared/data/RepeteSeConflito.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/data/ValoresSql.h"
@@ -339,53 +340,58 @@ bool ConfigGrava_Filial(
         return false;
     }
 
-    TDescTransacao transacao;
-    if (!ConfigTransa(transacao))
-        return false;
+    // Several workstations write one setting at once (a day's counter, a model's note text): the one that meets the
+    // other's write runs its unit again, as every save does; only another failure is told.
+    enum class Etapa { Alteracao, Insercao, Confirmacao };
+    Etapa etapa = Etapa::Alteracao;
     try {
-        if (existe(chave, filial)) {
+        return Repete_Se_Conflito([&] {
+            TDescTransacao transacao;
+            if (!ConfigTransa(transacao))
+                return false;
             try {
-                AlteraRegistro(kTabela, QStringLiteral("CONTEUDO"), armazenado,
-                    Condicao(
-                        QStringLiteral(" where SECAO_CAMPO = ? AND FILIAL = ?"), { chave, filial.trimmed().toInt() }),
-                    transacao);
-            } catch (const std::exception&) {
-                // Rolled back before the box: other workstations must not wait on this row while it stands.
+                if (existe(chave, filial)) {
+                    etapa = Etapa::Alteracao;
+                    AlteraRegistro(kTabela, QStringLiteral("CONTEUDO"), armazenado,
+                        Condicao(QStringLiteral(" where SECAO_CAMPO = ? AND FILIAL = ?"),
+                            { chave, filial.trimmed().toInt() }),
+                        transacao);
+                } else {
+                    etapa = Etapa::Insercao;
+                    insereChave(chave, armazenado, filial, transacao);
+                }
+                etapa = Etapa::Confirmacao;
+                CommitTransa(transacao);
+            } catch (...) {
+                // Rolled back before a box or a new round: other workstations must not wait on this row meanwhile.
                 try {
                     RoolBack(transacao);
                 } catch (const std::exception&) {
                 }
-                ExibeErroSuporte(QStringLiteral("A configuração não foi gravada.|Seção ...... : ") + chave
-                        + QStringLiteral("|Conteúdo ... : ")
-                        + (Chave_Config_Secreta(chave) ? QStringLiteral("********") : conteudo)
-                        + QStringLiteral("|Linha/Coluna : ") + sConteudoLinhaCol + QLatin1Char('|'),
-                    QStringLiteral("MSG-29032016180514"), QStringLiteral("ConfigGrava"),
-                    QStringLiteral("ERRO GRAVANDO CONFIGURAÇÃO"), MsgErro);
-                return false;
+                throw;
             }
-        } else {
-            insereChave(chave, armazenado, filial, transacao);
-        }
-    } catch (...) {
-        // A failed insert of a new key reaches the caller with nothing committed.
-        try {
-            RoolBack(transacao);
-        } catch (const std::exception&) {
+            return true;
+        });
+    } catch (const AbortoSilencioso&) {
+        return false; // the user stopped waiting for the row: nothing written
+    } catch (const std::exception& erro) {
+        switch (etapa) {
+        case Etapa::Insercao: // a failed insert of a new key reaches the caller with nothing committed
+            throw;
+        case Etapa::Alteracao:
+            ExibeErroSuporte(QStringLiteral("A configuração não foi gravada.|Seção ...... : ") + chave
+                    + QStringLiteral("|Conteúdo ... : ") + (secreta ? QStringLiteral("********") : conteudo)
+                    + QStringLiteral("|Linha/Coluna : ") + sConteudoLinhaCol + QLatin1Char('|'),
+                QStringLiteral("MSG-29032016180514"), QStringLiteral("ConfigGrava"),
+                QStringLiteral("ERRO GRAVANDO CONFIGURAÇÃO"), MsgErro);
+            return false;
+        case Etapa::Confirmacao:
+            ExibeMsg(textoDoErro(erro) + QStringLiteral("|A Transaçao será cancelada"),
+                QStringLiteral("ERRO GRAVAR CONFIGURAÇAO"), MsgErro);
+            return false;
         }
         throw;
     }
-    try {
-        CommitTransa(transacao);
-    } catch (const std::exception& erro) {
-        try {
-            RoolBack(transacao);
-        } catch (const std::exception&) {
-        }
-        ExibeMsg(textoDoErro(erro) + QStringLiteral("|A Transaçao será cancelada"),
-            QStringLiteral("ERRO GRAVAR CONFIGURAÇAO"), MsgErro);
-        return false;
-    }
-    return true;
 }
 
 bool ConfigGrava(const QString& sSecao_Campo, const QString& sConteudo, const QString& sConteudoLinhaCol)

@@ -20,6 +20,8 @@ int MensagensRoteirizadas::exibir(const PedidoMensagem& pedido)
             registrarInesperada(QStringLiteral("resposta %1 impossível para %2").arg(r.resposta).arg(descricao));
     }
     m_registros << r;
+    if (m_aoExibir)
+        m_aoExibir(r);
     return r.resposta;
 }
 
@@ -79,6 +81,7 @@ void MensagensRoteirizadas::limpar()
     m_respostas.clear();
     m_registros.clear();
     m_inesperadas.clear();
+    m_aoExibir = nullptr;
 }
 
 } // namespace pellurix

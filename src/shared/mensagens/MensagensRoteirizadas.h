@@ -4,6 +4,7 @@
 
 #include <QQueue>
 #include <QStringList>
+#include <functional>
 
 namespace pellurix {
 
@@ -34,6 +35,9 @@ public:
             m_respostas.enqueue(r);
     }
 
+    // Runs when a box is shown, before its answer returns: what another workstation does while the user reads it.
+    void aoExibir(std::function<void(const Registro&)> acao) { m_aoExibir = std::move(acao); }
+
     int exibir(const PedidoMensagem& pedido) override;
     void exibirSimples(const QString& texto) override;
     void exibirAndamento(const QString& titulo, const QString& texto) override;
@@ -56,6 +60,7 @@ private:
     QQueue<int> m_respostas;
     QList<Registro> m_registros;
     QStringList m_inesperadas;
+    std::function<void(const Registro&)> m_aoExibir;
 };
 
 } // namespace pellurix

@@ -7,6 +7,7 @@
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "testsupport/AmbienteTeste.h"
+#include "testsupport/OutraConexao.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -107,6 +108,22 @@ TEST_F(Configuracao, AlteracaoRecusadaDesfeitaAntesDoAviso)
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("MSG-29032016180514")));
     EXPECT_EQ(mensagens().respostasPendentes(), 0);
     EXPECT_EQ(armazenado(QStringLiteral("TESTE-RECUSA"), 1), QStringLiteral("1"));
+}
+
+// Another workstation writes the same setting and commits while this one waits for the row: this one's save runs
+// again over what the other committed and stands, with no box.
+TEST_F(Configuracao, GravacaoDeOutraEstacaoNaMesmaChaveRepetida)
+{
+    ASSERT_TRUE(ConfigGrava(QStringLiteral("TESTE-DISPUTA"), QStringLiteral("1"), QStringLiteral("N")));
+    {
+        const teste::OutraConexaoSegura outra(caminhoBanco(),
+            QStringLiteral("UPDATE CONFIG SET CONTEUDO = 'OUTRA' WHERE SECAO_CAMPO = 'TESTE-DISPUTA'"),
+            std::chrono::milliseconds(500));
+        EXPECT_TRUE(ConfigGrava(QStringLiteral("TESTE-DISPUTA"), QStringLiteral("ESTA"), QStringLiteral("N")));
+        EXPECT_TRUE(outra.erro().isEmpty()) << outra.erro().toStdString();
+    }
+    EXPECT_EQ(mensagens().registros().size(), 0);
+    EXPECT_EQ(armazenado(QStringLiteral("TESTE-DISPUTA"), 1), QStringLiteral("ESTA"));
 }
 
 TEST_F(Configuracao, SegredoCifradoNaTabelaENosLogs)

@@ -193,13 +193,19 @@ TEST_F(DiaCaixa, FechamentoEsperandoOutraEstacaoPerguntaSeContinua)
         SCOPED_TRACE(c.nome);
         mensagens().limpar();
         {
-            const teste::OutraConexaoSegura outra(caminhoBanco(),
+            // Held until the user answered the waiting question: the one who goes on waiting then gets the row.
+            teste::OutraConexaoSegura outra(caminhoBanco(),
                 QStringLiteral("UPDATE AB_CAIX SET SITUACAO = SITUACAO WHERE DATA = '2024-03-07'"),
-                std::chrono::seconds(2));
+                std::chrono::seconds(60));
+            mensagens().aoExibir([&outra](const MensagensRoteirizadas::Registro& r) {
+                if (r.texto.startsWith(QStringLiteral("A gravação está esperando")))
+                    outra.soltar();
+            });
             mensagens().responder({ RespSim, c.resposta });
             if (c.resposta == RespSim)
                 mensagens().responder(RespOK);
             EXPECT_EQ(Fecha_Caixa(diaLoja(7)), c.resultado);
+            mensagens().aoExibir(nullptr);
         }
         // The holder as the server knows it: a local connection has no address, but its save's start.
         EXPECT_TRUE(mensagens().exibiu(QStringLiteral("A gravação está esperando há "))
