@@ -18,6 +18,8 @@ protected:
     {
         BancoTeste::SetUp();
         registrarJanelasCompartilhadas();
+        // Registering the windows puts the program's own box in place of the scripted one, which it frees.
+        trocarMensagens(std::make_unique<MensagensRoteirizadas>());
     }
     void TearDown() override
     {
