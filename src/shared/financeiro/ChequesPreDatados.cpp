@@ -9,6 +9,7 @@
 #include "shared/financeiro/Parcelamento.h"
 #include "shared/mensagens/Dialogos.h"
 #include "shared/mensagens/ExibeMsg.h"
+#include "shared/numeros/FormatoNumero.h"
 
 #include <QSqlQuery>
 
@@ -89,7 +90,7 @@ bool CheqPre_Vinculado_Duplicata(qint64 chaveCheque, bool exibir)
     return true;
 }
 
-QList<ChequePreDatado> Recebe_Cheques_PreDatados(const QString& codigoCliente, const QString& cpfCnpj,
+std::optional<QList<ChequePreDatado>> Recebe_Cheques_PreDatados(const QString& codigoCliente, const QString& cpfCnpj,
     bool perguntarQuantidade, const Decimal& total, const QString& documento)
 {
     int quantidade = 1;
@@ -102,18 +103,19 @@ QList<ChequePreDatado> Recebe_Cheques_PreDatados(const QString& codigoCliente, c
     if (ExibeMsg(QStringLiteral("Deseja informar os dados do cheque pré-datado?"),
             QStringLiteral("BAIXA DE CHEQUE PRÉ-DATADO"), MsgPergunta)
         != RespSim)
-        return {};
+        return QList<ChequePreDatado> {};
     if (!Registro_ChequePre_Disponivel()) {
         ExibeMsg(QStringLiteral("O cadastro de cheques pré-datados não está disponível nesta instalação."),
             QStringLiteral("CHEQUE PRÉ-DATADO"), MsgAviso);
-        return {};
+        return QList<ChequePreDatado> {};
     }
     const QList<Decimal> partes = DivideEmParcelas(total, quantidade, 2);
     if (partes.isEmpty()) {
         ExibeMsg(Mensagem_Divisao_Parcelas(total, quantidade), QStringLiteral("CHEQUE PRÉ-DATADO"), MsgErro);
-        return {};
+        return QList<ChequePreDatado> {};
     }
     QList<ChequePreDatado> cheques;
+    Decimal soma;
     for (int i = 0; i < quantidade; ++i) {
         ChequePreDatado c;
         c.codigoCliente = codigoCliente;
@@ -122,8 +124,22 @@ QList<ChequePreDatado> Recebe_Cheques_PreDatados(const QString& codigoCliente, c
         c.valor = partes.at(i);
         c.observacao = (QStringLiteral("CTA A REC DOC NR.:") + documento).left(30);
         // A register closed without saving leaves that cheque out; the next one still opens.
-        if (std::optional<ChequePreDatado> digitado = registro().digitar(c))
+        if (std::optional<ChequePreDatado> digitado = registro().digitar(c)) {
+            soma += digitado->valor;
             cheques << *digitado;
+        }
+    }
+    // The settlement books the whole total as received by these cheques: some of them left out, or typed with
+    // other values, and the register would hold less (or more) than the receivables say was paid.
+    if (!cheques.isEmpty() && (cheques.size() < quantidade || soma != total)) {
+        ExibeMsg(QStringLiteral("Foram lançados %1 de %2 cheque(s) pré-datado(s), somando %3, e o valor recebido é "
+                                "%4.|Lance todos os cheques no valor recebido. Nada foi gravado.")
+                     .arg(cheques.size())
+                     .arg(quantidade)
+                     .arg(formatarComMascara(soma, QStringLiteral(",##0.00")),
+                         formatarComMascara(total, QStringLiteral(",##0.00"))),
+            QStringLiteral("BAIXA DE CHEQUE PRÉ-DATADO"), MsgErro);
+        return std::nullopt;
     }
     return cheques;
 }

@@ -625,5 +625,70 @@ TEST_F(CancelaBaixa, ChequesDaBaixaSaemTodosComOutraEstacaoLancandoOutroCheque)
     }
 }
 
+// A settlement paid with two post-dated cheques whose registers do not hold what it receives: the second register
+// closed without saving, or a cheque typed for another value. Alone and in a batch, the settlement is refused in words
+// before anything is written (it booked the whole value as received by the one cheque written).
+TEST_F(CancelaBaixa, ChequesQueNaoSomamORecebidoRecusamABaixa)
+{
+    chequesPorBaixa(2);
+    const QString antes = tabelas();
+    const struct {
+        const char* registro;
+        std::function<std::optional<ChequePreDatado>(const ChequePreDatado&, int)> digitar;
+        const char* lancados;
+    } registros[] = {
+        { "o segundo fechado sem gravar",
+            [](const ChequePreDatado& c, int i) { return i == 1 ? std::optional(c) : std::nullopt; }, "1 de 2" },
+        { "um de outro valor",
+            [](const ChequePreDatado& c, int i) {
+                ChequePreDatado digitado = c;
+                if (i == 2)
+                    digitado.valor += Decimal(1);
+                return std::optional(digitado);
+            },
+            "2 de 2" },
+    };
+    for (const auto& r : registros) {
+        for (const bool emLote : { false, true }) {
+            SCOPED_TRACE(std::string(r.registro) + (emLote ? ", em lote" : ", sozinha"));
+            int digitados = 0;
+            qint64 chave = 900;
+            registrarRegistroChequePre({ [&](const ChequePreDatado& c) { return r.digitar(c, ++digitados); },
+                [&](const ChequePreDatado& c, TDescTransacao& t) -> qint64 {
+                    InsereRegisto(QStringLiteral("CHEQ_PRE"),
+                        { QStringLiteral("CHAVE_CHEQ_PRE"), QStringLiteral("VALOR_CHEQ"), QStringLiteral("OBS"),
+                            QStringLiteral("CODIGO_CLIENTE") },
+                        { ++chave, QVariant::fromValue(c.valor), c.observacao, c.codigoCliente.toInt() }, t);
+                    return chave;
+                } });
+            bool baixada = true;
+            if (emLote) {
+                PedidoBaixaMarcadas lote;
+                lote.ordens = { 1, 2 };
+                lote.valorRecebido = QStringLiteral("150,00");
+                lote.dataPagamento = QStringLiteral("07/03/2024");
+                lote.forma = QStringLiteral("02 - Carteira Cheq Pre");
+                mensagens().responder({ RespSim, RespSim, RespOK });
+                baixada = Baixa_Duplicatas_Marcadas(lote);
+            } else {
+                PedidoBaixaDuplicata p;
+                p.ordem = 2;
+                p.dataBaixa = QStringLiteral("07/03/2024");
+                p.documento = Decimal(50);
+                p.valorRecebido = QStringLiteral("50,00");
+                p.forma = QStringLiteral("02 - Carteira Cheq Pre");
+                p.contaCaixa = QStringLiteral("1");
+                p.favorecerFornecedor = false;
+                mensagens().responder({ RespSim, RespSim, RespOK });
+                baixada = Baixa_Duplicata_Receber(p).baixada;
+            }
+            EXPECT_FALSE(baixada);
+            EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Foram lançados ") + QString::fromLatin1(r.lancados)))
+                << mensagens().inesperadas().join(u'|').toStdString();
+            EXPECT_EQ(tabelas(), antes);
+        }
+    }
+}
+
 } // namespace
 } // namespace pellurix
