@@ -138,6 +138,17 @@ protected:
         mensagens().responder({ RespSim, RespSim, RespOK });
         return Baixa_Duplicata_Receber(p).baixada;
     }
+    // P000090/01 and P000091/01 paid whole in one batch with post-dated cheques, the questions answered.
+    bool baixarOsDoisComCheques()
+    {
+        PedidoBaixaMarcadas lote;
+        lote.ordens = { 1, 2 };
+        lote.valorRecebido = QStringLiteral("150,00");
+        lote.dataPagamento = QStringLiteral("07/03/2024");
+        lote.forma = QStringLiteral("02 - Carteira Cheq Pre");
+        mensagens().responder({ RespSim, RespSim, RespOK });
+        return Baixa_Duplicatas_Marcadas(lote);
+    }
     bool cancelar(const char* numero)
     {
         return BaixarDocumento(QStringLiteral("Quitada"), QStringLiteral("07/03/2024"), QString::fromLatin1(numero));
@@ -604,13 +615,7 @@ TEST_F(CancelaBaixa, ChequesDaBaixaSaemTodosComOutraEstacaoLancandoOutroCheque)
         if (QString::fromLatin1(caso.nome) == QLatin1String("sozinha")) {
             ASSERT_TRUE(baixar91ComCheque()) << mensagens().inesperadas().join(u'|').toStdString();
         } else {
-            PedidoBaixaMarcadas lote;
-            lote.ordens = { 1, 2 };
-            lote.valorRecebido = QStringLiteral("150,00");
-            lote.dataPagamento = QStringLiteral("07/03/2024");
-            lote.forma = QStringLiteral("02 - Carteira Cheq Pre");
-            mensagens().responder({ RespSim, RespSim, RespOK });
-            ASSERT_TRUE(Baixa_Duplicatas_Marcadas(lote)) << mensagens().inesperadas().join(u'|').toStdString();
+            ASSERT_TRUE(baixarOsDoisComCheques()) << mensagens().inesperadas().join(u'|').toStdString();
         }
         outra.reset();
         ASSERT_EQ(cheques(), QString::fromLatin1(caso.baixados));
@@ -661,28 +666,7 @@ TEST_F(CancelaBaixa, ChequesQueNaoSomamORecebidoRecusamABaixa)
                         { ++chave, QVariant::fromValue(c.valor), c.observacao, c.codigoCliente.toInt() }, t);
                     return chave;
                 } });
-            bool baixada = true;
-            if (emLote) {
-                PedidoBaixaMarcadas lote;
-                lote.ordens = { 1, 2 };
-                lote.valorRecebido = QStringLiteral("150,00");
-                lote.dataPagamento = QStringLiteral("07/03/2024");
-                lote.forma = QStringLiteral("02 - Carteira Cheq Pre");
-                mensagens().responder({ RespSim, RespSim, RespOK });
-                baixada = Baixa_Duplicatas_Marcadas(lote);
-            } else {
-                PedidoBaixaDuplicata p;
-                p.ordem = 2;
-                p.dataBaixa = QStringLiteral("07/03/2024");
-                p.documento = Decimal(50);
-                p.valorRecebido = QStringLiteral("50,00");
-                p.forma = QStringLiteral("02 - Carteira Cheq Pre");
-                p.contaCaixa = QStringLiteral("1");
-                p.favorecerFornecedor = false;
-                mensagens().responder({ RespSim, RespSim, RespOK });
-                baixada = Baixa_Duplicata_Receber(p).baixada;
-            }
-            EXPECT_FALSE(baixada);
+            EXPECT_FALSE(emLote ? baixarOsDoisComCheques() : baixar91ComCheque());
             EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Foram lançados ") + QString::fromLatin1(r.lancados)))
                 << mensagens().inesperadas().join(u'|').toStdString();
             EXPECT_EQ(tabelas(), antes);
