@@ -5,6 +5,7 @@
 #include "shared/data/EscritaLogada.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
+#include "shared/data/TransacaoAvulsa.h"
 #include "shared/data/ValoresSql.h"
 #include "shared/financeiro/Parcelamento.h"
 #include "shared/mensagens/Dialogos.h"
@@ -76,11 +77,39 @@ bool Exclui_CheqPre_DaVenda(qint64 chaveVenda)
     }
 }
 
+namespace {
+
+// The cheque a settlement's rows name when `chave` is one written after it with it (the rows name only the first);
+// `chave` itself otherwise. The nearest key below it of the same client, entry and note that a row names, when that
+// settlement's cheques reach `chave`.
+qint64 chequeNomeadoDaBaixa(qint64 chave)
+{
+    QSqlQuery anteriores = Executa_Select(
+        QStringLiteral(
+            "SELECT C.CHAVE_CHEQ_PRE, IIF(EXISTS (SELECT 1 FROM DUP_REC D WHERE TRIM(D.NUMERO_LCTO_CHEQ_PRE) = "
+            "CAST(C.CHAVE_CHEQ_PRE AS VARCHAR(10))), 'S', 'N') FROM CHEQ_PRE C JOIN CHEQ_PRE E ON "
+            "E.CHAVE_CHEQ_PRE = ? WHERE C.CHAVE_CHEQ_PRE < E.CHAVE_CHEQ_PRE AND C.CODIGO_CLIENTE IS NOT DISTINCT FROM "
+            "E.CODIGO_CLIENTE AND C.DATA_ENTRADA IS NOT DISTINCT FROM E.DATA_ENTRADA AND C.OBS IS NOT DISTINCT FROM "
+            "E.OBS ORDER BY C.CHAVE_CHEQ_PRE DESC ROWS 50"),
+        { chave });
+    while (anteriores.next()) {
+        if (textoDoCampo(anteriores, 1) != QLatin1String("S"))
+            continue;
+        const qint64 nomeado = anteriores.value(0).toLongLong();
+        TransacaoAvulsa leitura;
+        return Cheques_Da_Baixa(nomeado, leitura.transacao()).contains(chave) ? nomeado : chave;
+    }
+    return chave;
+}
+
+} // namespace
+
 bool CheqPre_Vinculado_Duplicata(qint64 chaveCheque, bool exibir)
 {
-    QSqlQuery q = Executa_Select(
-        QStringLiteral("SELECT FIRST 1 NUMERO_DUPLIC FROM DUP_REC WHERE NUMERO_LCTO_CHEQ_PRE = ?"),
-        { QString::number(chaveCheque) });
+    // A settlement paid with several cheques holds every one of them, though its rows name the first.
+    QSqlQuery q
+        = Executa_Select(QStringLiteral("SELECT FIRST 1 NUMERO_DUPLIC FROM DUP_REC WHERE NUMERO_LCTO_CHEQ_PRE = ?"),
+            { QString::number(chequeNomeadoDaBaixa(chaveCheque)) });
     if (!q.next())
         return false;
     if (exibir)
