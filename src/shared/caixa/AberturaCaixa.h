@@ -57,10 +57,12 @@ inline constexpr const char* kIndiceDiaCaixa = "UX_AB_CAIX_DIA";
 // Deletes the register day and its movements (under Geral-CaixaUnico the movements of every branch for that
 // date, shift and department); where registers run per operator, the day and movements of that operator alone (every
 // operator's when none is given). False after the error box; a day that holds a movement the till wrote for a sale of
-// a closed shift (LancamentoDaVenda.h) is refused so, nothing deleted.
+// a closed shift (LancamentoDaVenda.h), or that a later day of its register already carried (that day's opening
+// balance would keep the deleted movements), is refused so, nothing deleted.
 bool Exclui_Caixa(
     const QDate& data, int filial, const QString& turno, const QString& departamento, const QString& operador = {});
-// Why that day cannot be deleted (such a movement, named), read before its questions; nothing when it can go.
+// Why that day cannot be deleted (such a movement, or the later day, named), read before its questions; nothing when
+// it can go.
 std::optional<QString> Recusa_Exclusao_Caixa(
     const QDate& data, int filial, const QString& turno, const QString& departamento, const QString& operador = {});
 
