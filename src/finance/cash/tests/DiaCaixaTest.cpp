@@ -25,6 +25,17 @@ protected:
         return Abre_Caixa(
             QString::fromUtf8(turno), QString::fromUtf8(departamento), data.toString(QStringLiteral("dd/MM/yyyy")), {});
     }
+    // Registers per operator: the operator's LOJA day of shift 01.
+    static DiaDeCaixa doOperador(int d, const char* operador)
+    {
+        return DiaDeCaixa { dia(d), QStringLiteral("01"), QStringLiteral("LOJA"), QString::fromLatin1(operador) };
+    }
+    bool abrirDo(int d, const char* operador)
+    {
+        mensagens().responder(RespOK);
+        return Abre_Caixa(QStringLiteral("01"), QStringLiteral("LOJA"), dia(d).toString(QStringLiteral("dd/MM/yyyy")),
+            QString::fromLatin1(operador));
+    }
     QString saldoAnterior(const QDate& data)
     {
         return valor(QStringLiteral("SELECT VALOR FROM CAIXA WHERE NUMERO_CONTA = -17 AND DATA = ?"), { data });
@@ -398,14 +409,6 @@ TEST_F(DiaCaixa, PorOperadorCadaUmCarregaOProprioFechamento)
 {
     configurar("GERAL-CAIXAPOROPERADOR", "S");
     executarSql({ "INSERT INTO FUNCIONA (CODIGO, NOME, FILIAL, STATUS_USUARIO) VALUES (2, 'MARIA', 1, 'N')" });
-    const auto doOperador = [](int d, const char* operador) {
-        return DiaDeCaixa { dia(d), QStringLiteral("01"), QStringLiteral("LOJA"), QString::fromLatin1(operador) };
-    };
-    const auto abrirDo = [&](int d, const char* operador) {
-        mensagens().responder(RespOK);
-        return Abre_Caixa(QStringLiteral("01"), QStringLiteral("LOJA"), dia(d).toString(QStringLiteral("dd/MM/yyyy")),
-            QString::fromLatin1(operador));
-    };
     for (const auto& [operador, suprimento] : { std::pair { "1", "100,00" }, std::pair { "2", "5,00" } }) {
         ASSERT_TRUE(abrirDo(5, operador)) << operador;
         ASSERT_TRUE(Grava_Lancamento_Caixa(doOperador(5, operador), lancamento(suprimento)).chave) << operador;
@@ -533,14 +536,6 @@ TEST_F(DiaCaixa, PorOperadorSoODiaSeguinteDoMesmoOperadorImpedeAExclusao)
 {
     configurar("GERAL-CAIXAPOROPERADOR", "S");
     Define_Autorizacao_Tecnica([](const QString&) { return true; });
-    const auto doOperador = [](int d, const char* operador) {
-        return DiaDeCaixa { dia(d), QStringLiteral("01"), QStringLiteral("LOJA"), QString::fromLatin1(operador) };
-    };
-    const auto abrirDo = [&](int d, const char* operador) {
-        mensagens().responder(RespOK);
-        return Abre_Caixa(QStringLiteral("01"), QStringLiteral("LOJA"), dia(d).toString(QStringLiteral("dd/MM/yyyy")),
-            QString::fromLatin1(operador));
-    };
     for (const char* operador : { "1", "2" }) {
         ASSERT_TRUE(abrirDo(5, operador)) << operador;
         ASSERT_EQ(Grava_Fechamento_Caixa(doOperador(5, operador)), ResultadoFechamento::Fechado) << operador;
