@@ -384,6 +384,10 @@ bool Abre_Caixa_Inicio()
     const QString data = hoje.toString(QStringLiteral("dd/MM/yyyy"));
     try {
         UnidadeDeTrabalho unidade;
+        // As the register screen's opening: the day it carries held closed, so a reopening on another workstation
+        // waits for it, or is seen here.
+        tomaFilialDoCaixa(filial, unidade);
+        tomaDiaAnterior({ hoje, QStringLiteral("01"), QStringLiteral("LOJA"), {} }, unidade);
         insereDiaCaixa(hoje, filial, QStringLiteral("01"), QStringLiteral("LOJA"), {}, unidade);
         Lanca_Saldo_Anterior_Caixa(data, QStringLiteral("01"), QStringLiteral("LOJA"), {}, unidade);
         unidade.commit();
@@ -483,7 +487,8 @@ LinhasDoDiaExcluido linhasDoDiaExcluido(
         }
         return c;
     };
-    const DiaDeCaixa registro { data, turno, departamento, operador.isNull() ? QString() : operador.toString(), filial };
+    const DiaDeCaixa registro { data, turno, departamento, operador.isNull() ? QString() : operador.toString(),
+        filial };
     return { filial, registro, condicao(true, {}), condicao(!regras.caixaUnico, {}),
         condicao(!regras.caixaUnico, QStringLiteral("C.")) };
 }

@@ -33,7 +33,8 @@ void Lanca_Saldo_Anterior_Caixa(const QString& data, const QString& turno, const
 // The start-up opening of the day's register: when registers are not per operator, no "LOJA" register of
 // the register branch is open, GERAL-FECHAMENTO_CAIXA or GERAL-DATA_CAIXA is "S" and no register of today
 // exists in the branch, today's "LOJA" register of shift "01" is opened with its previous balance in one
-// unit of work. A failure is told after the rollback. True when a register was opened.
+// unit of work, holding the day it carries as Abre_Caixa does (a day before it reopened meanwhile is told and nothing
+// opened). A failure is told after the rollback. True when a register was opened.
 bool Abre_Caixa_Inicio();
 
 // A closed register day that a later day of the same register (branch and department; operator when one is

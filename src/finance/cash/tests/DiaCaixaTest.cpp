@@ -488,9 +488,8 @@ TEST_F(DiaCaixa, DiaJaCarregadoPorOutroNaoSeExclui)
     ASSERT_EQ(Grava_Fechamento_Caixa(turno(5, "02")), ResultadoFechamento::Fechado);
 
     // Asked whether shift 02 goes, once closed; meanwhile another workstation opens the 6th with its closing.
-    trocarMensagens(std::make_unique<teste::MensagensComOutraEstacao>(QStringLiteral("Este caixa já foi fechado"), [] {
-        Abre_Caixa(QStringLiteral("01"), QStringLiteral("LOJA"), QStringLiteral("06/03/2024"), {});
-    }));
+    trocarMensagens(std::make_unique<teste::MensagensComOutraEstacao>(QStringLiteral("Este caixa já foi fechado"),
+        [] { Abre_Caixa(QStringLiteral("01"), QStringLiteral("LOJA"), QStringLiteral("06/03/2024"), {}); }));
     mensagens().responder({ RespOK, RespSim, RespOK }); // the other's success, the question, the refusal
     EXPECT_FALSE(excluir(turno(5, "02"), "F"));
     EXPECT_EQ(ultimaMensagem(),
@@ -570,6 +569,27 @@ TEST_F(DiaCaixa, AberturaSegueODiaAntesDoExcluidoEnquantoAbria)
         EXPECT_EQ(outra.erro(), QString());
     }
     EXPECT_EQ(saldoAnterior(dia(7)), QStringLiteral("100"));
+}
+
+// The 6th closed with 40,00; the start-up opening of the 7th meets its reopening in flight on another workstation: it
+// waits for it and opens nothing, instead of carrying the 40,00 the reopened day no longer closes with.
+TEST_F(DiaCaixa, InicioDoDiaEsperaAReaberturaDoDiaQueCarrega)
+{
+    configurar("GERAL-FECHAMENTO_CAIXA", "S");
+    ASSERT_TRUE(abrir(dia(6)));
+    movimento(1, 6, -10, "40.00", "SUPRIMENTO");
+    ASSERT_EQ(Grava_Fechamento_Caixa(diaLoja(6)), ResultadoFechamento::Fechado);
+    {
+        const teste::OutraConexaoSegura reabertura(caminhoBanco(),
+            QStringLiteral("UPDATE AB_CAIX SET SITUACAO = 'A' WHERE DATA = '2024-03-06'"),
+            std::chrono::milliseconds(1500));
+        mensagens().responder(RespOK);
+        EXPECT_FALSE(Abre_Caixa_Inicio());
+        EXPECT_EQ(reabertura.erro(), QString());
+    }
+    EXPECT_TRUE(ultimaMensagem().contains(QStringLiteral("foi reaberto em outra estação")))
+        << ultimaMensagem().toStdString();
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM AB_CAIX WHERE DATA = ?"), { dia(7) }), QStringLiteral("0"));
 }
 
 TEST_F(DiaCaixa, OperadorPelaSenha)
