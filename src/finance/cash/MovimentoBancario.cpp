@@ -5,7 +5,9 @@
 #include "shared/caixa/EstadoCaixa.h"
 #include "shared/caixa/TomadaDiaCaixa.h"
 #include "shared/core/Erros.h"
+#include "shared/data/Concorrencia.h"
 #include "shared/data/EscritaLogada.h"
+#include "shared/data/RepeteSeConflito.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/data/ValoresSql.h"
@@ -70,6 +72,30 @@ std::optional<Linha> posicaoGravada(qint64 chave, TDescTransacao& transacao)
         return std::nullopt;
     return Linha { textoDoCampo(q, 0), q.value(1).toDate(), chave };
 }
+
+enum class Tomada { Tomada, Baixada, Excluida };
+
+// The movement's row taken in the unit while it is not compensated (`baixar`: compensating it there): what another
+// workstation did to it since the screen loaded it decides, not the loaded copy. A change of another kind that
+// committed meanwhile runs the unit again.
+Tomada tomarNaoBaixada(qint64 chave, bool baixar, TDescTransacao& transacao)
+{
+    const QString sql = baixar ? QStringLiteral("UPDATE MOV_BANC SET SITUACAO = 'OK' WHERE CHAVE_MOV_BANC = ? AND "
+                                                "SITUACAO IS DISTINCT FROM 'OK'")
+                               : QStringLiteral("UPDATE MOV_BANC SET SITUACAO = SITUACAO WHERE CHAVE_MOV_BANC = ? AND "
+                                                "SITUACAO IS DISTINCT FROM 'OK'");
+    if (Altera_Se_Na_Situacao(sql, { chave }, transacao) > 0)
+        return Tomada::Tomada;
+    const TransacaoEmUso emUso(transacao);
+    QSqlQuery q = Executa_Select(QStringLiteral("SELECT SITUACAO FROM MOV_BANC WHERE CHAVE_MOV_BANC = ?"), { chave });
+    if (!q.next())
+        return Tomada::Excluida;
+    if (textoDoCampo(q, 0).trimmed() == QLatin1String("OK"))
+        return Tomada::Baixada;
+    throw LinhaRegravada(QStringLiteral("O movimento bancário foi alterado em outra estação."));
+}
+
+const QString kTextoBaixadoNaoMuda = QStringLiteral("Movimento bancário \"Baixado\" não pode ser alterado.");
 
 PosicaoLedger primeiraDe(const Linha& a, const std::optional<Linha>& b)
 {
@@ -316,7 +342,7 @@ bool Exclui_Movimento_Bancario(qint64 chave)
     if (!Verifica_Acesso(QStringLiteral("MBC_EXC"), true))
         return false;
     if (m->situacao == QLatin1String("OK")) {
-        ExibeMsg(QStringLiteral("Movimento bancário \"Baixado\" não pode ser alterado."), titulo, MsgErro);
+        ExibeMsg(kTextoBaixadoNaoMuda, titulo, MsgErro);
         return false;
     }
     if (const QString origem = documentoDoMovimento(chave); !origem.isEmpty()) {
@@ -331,8 +357,12 @@ bool Exclui_Movimento_Bancario(qint64 chave)
         != RespSim)
         return false;
     try {
+        Tomada tomada = Tomada::Tomada;
         Com_Contas_Travadas({ m->conta }, [&](TDescTransacao& t) {
             caixa->tomar(t);
+            // Compensated on another workstation since it was loaded: a compensated movement stays.
+            if ((tomada = tomarNaoBaixada(chave, false, t)) != Tomada::Tomada)
+                return;
             const std::optional<Linha> linha = posicaoGravada(chave, t);
             if (!linha)
                 return; // deleted meanwhile
@@ -342,6 +372,10 @@ bool Exclui_Movimento_Bancario(qint64 chave)
                 t);
             ExcluiRegistro(kTabelaMovimentoBancario, Condicao(QStringLiteral(" where CHAVE_MOV_BANC = ?"), { chave }), t);
         });
+        if (tomada == Tomada::Baixada) {
+            ExibeMsg(kTextoBaixadoNaoMuda, titulo, MsgErro);
+            return false;
+        }
         return true;
     } catch (const AbortoSilencioso&) {
         return false;
@@ -368,13 +402,22 @@ bool Baixa_Movimento_Bancario(qint64 chave)
         != RespSim)
         return false;
     try {
-        UnidadeDeTrabalho unidade;
-        caixa->tomar(unidade);
-        AlteraRegistro(kTabelaMovimentoBancario, QStringLiteral("SITUACAO"), QStringLiteral("OK"),
-            Condicao(QStringLiteral(" where CHAVE_MOV_BANC = ?"), { chave }), unidade);
-        Auditoria_Sistema(QStringLiteral("A"), QStringLiteral("BAIXOU O CHEQUE NRO. ") + m->documento, unidade);
-        unidade.commit();
-        return true;
+        // Another workstation compensating, editing or deleting it meanwhile: decided on the row the unit holds.
+        const Tomada tomada = Repete_Se_Conflito([&] {
+            UnidadeDeTrabalho unidade;
+            caixa->tomar(unidade);
+            const Tomada t = tomarNaoBaixada(chave, true, unidade);
+            if (t != Tomada::Tomada)
+                return t;
+            Auditoria_Sistema(QStringLiteral("A"), QStringLiteral("BAIXOU O CHEQUE NRO. ") + m->documento, unidade);
+            unidade.commit();
+            return t;
+        });
+        if (tomada == Tomada::Baixada)
+            ExibeMsg(QStringLiteral("O lançamento já foi baixado."), titulo, MsgErro);
+        else if (tomada == Tomada::Excluida)
+            ExibeMsg(QStringLiteral("Chave do Movimento Bancário não localizada."), titulo, MsgErro);
+        return tomada == Tomada::Tomada;
     } catch (const AbortoSilencioso&) {
         return false;
     } catch (const std::exception& erro) {

@@ -156,6 +156,15 @@ void tomaFilialDoCaixa(int filial, TDescTransacao& transacao)
     });
 }
 
+// "A", "F", or empty when the day does not exist.
+QString situacaoDoDia(const DiaDeCaixa& dia)
+{
+    QString situacao;
+    Situacao_Caixa_Data(dia.data.toString(QStringLiteral("dd/MM/yyyy")), sessao().iCodigoFilial, dia.turno, situacao,
+        dia.operador, dia.departamento);
+    return situacao;
+}
+
 // Inside the opening's unit: the register day this one follows is held closed, as its closing is what this one
 // carries. A reopening takes the same row, so the two wait for each other, and so do two openings that follow it. A
 // day still open, or reopened meanwhile, has no closing to carry and would stay open behind this one: the opening is
@@ -164,9 +173,7 @@ void tomaDiaAnterior(const DiaDeCaixa& novo, TDescTransacao& transacao)
 {
     const QString fechado = QStringLiteral("F");
     for (std::optional<DiaDeCaixa> anterior = diaAnterior(novo); anterior;) {
-        QString situacao;
-        Situacao_Caixa_Data(anterior->data.toString(QStringLiteral("dd/MM/yyyy")), sessao().iCodigoFilial,
-            anterior->turno, situacao, anterior->operador, anterior->departamento);
+        const QString situacao = situacaoDoDia(*anterior);
         if (situacao.isEmpty())
             return;
         if (situacao == fechado && Toma_Dia_Caixa(*anterior, fechado, fechado, transacao)) {
@@ -174,6 +181,11 @@ void tomaDiaAnterior(const DiaDeCaixa& novo, TDescTransacao& transacao)
             if (depoisDeTomado && depoisDeTomado->data == anterior->data && depoisDeTomado->turno == anterior->turno)
                 return;
             anterior = depoisDeTomado;
+            continue;
+        }
+        // Deleted by another workstation while it was taken: the day before it is the one to follow.
+        if (situacao == fechado && situacaoDoDia(*anterior).isEmpty()) {
+            anterior = diaAnterior(novo);
             continue;
         }
         if (anterior->data == novo.data)
@@ -209,8 +221,7 @@ std::optional<DiaDeCaixa> diaSeguinte(const DiaDeCaixa& dia, const TDescTransaca
 {
     QString sql = QStringLiteral("SELECT FIRST 1 DATA, TURNO FROM AB_CAIX WHERE FILIAL = ? AND DEPARTAMENTO = ? AND "
                                  "(DATA > ? OR (DATA = ? AND TURNO > ?))");
-    QVariantList valores { RegrasCaixa::ler().filialDoCaixa(sessao().iCodigoFilial), dia.departamento, dia.data,
-        dia.data, dia.turno };
+    QVariantList valores { Filial_Do_Dia_Caixa(dia), dia.departamento, dia.data, dia.data, dia.turno };
     if (const QVariant operador = valorOperador(dia.operador); !operador.isNull()) {
         sql += QStringLiteral(" AND OPERADOR = ?");
         valores << operador;
@@ -225,17 +236,27 @@ std::optional<DiaDeCaixa> diaSeguinte(const DiaDeCaixa& dia, const TDescTransaca
         dia.operador };
 }
 
+// "Não é possível <acao> o caixa do dia <dia>, pois o caixa do dia <seguinte><fim>" when the register has a day after
+// this one; nothing otherwise. Read inside the caller's unit of work when one is given.
+std::optional<QString> recusaPeloDiaSeguinte(
+    const QString& acao, const DiaDeCaixa& dia, const TDescTransacao* transacao, const QString& fim)
+{
+    const std::optional<DiaDeCaixa> seguinte = diaSeguinte(dia, transacao);
+    if (!seguinte)
+        return std::nullopt;
+    return QStringLiteral("Não é possível ") + acao + QStringLiteral(" o caixa do dia ") + nomeDoDia(dia)
+        + QStringLiteral(", pois o caixa do dia ") + nomeDoDia(*seguinte) + fim;
+}
+
 // A day opened behind a later day of its register: that day already carried the balance before it, so the new one
 // would be carried by none, and left open behind it. The refusal naming the later day; nothing when there is none.
 // Read inside the opening's unit (once the day it follows is held) when one is given.
 std::optional<QString> aberturaAtrasRecusada(const DiaDeCaixa& dia, const TDescTransacao* transacao)
 {
-    const std::optional<DiaDeCaixa> seguinte = diaSeguinte(dia, transacao);
-    if (!seguinte)
-        return std::nullopt;
-    return QStringLiteral("Não é possível abrir o caixa do dia ") + nomeDoDia(dia)
-        + QStringLiteral(", pois o caixa do dia ") + nomeDoDia(*seguinte) + QStringLiteral(" já foi aberto.");
+    return recusaPeloDiaSeguinte(QStringLiteral("abrir"), dia, transacao, QStringLiteral(" já foi aberto."));
 }
+
+const QString kAbertoComOSaldoDele = QStringLiteral(" já foi aberto com o saldo dele.");
 } // namespace
 
 bool Abre_Caixa(const QString& turnoDado, const QString& departamento, const QString& data, const QString& operador)
@@ -311,8 +332,10 @@ void Lanca_Saldo_Anterior_Caixa(const QString& data, const QString& turno, const
     // Registers per operator: each operator's day follows his own last one, whatever the others closed.
     const QString doOperador = regras.porOperador ? operador : QString();
     QString anterior, turnoAnterior;
-    Data_Caixa_Anterior(sessao().iCodigoFilial, turno, departamento, *dia, anterior, &turnoAnterior, doOperador);
     Decimal saldo;
+    // Read in the caller's unit, which holds the day it follows: the closing carried is the one that unit decided on.
+    const TransacaoEmUso emUso(transacao);
+    Data_Caixa_Anterior(sessao().iCodigoFilial, turno, departamento, *dia, anterior, &turnoAnterior, doOperador);
     if (const auto diaAnterior = lerData(anterior)) {
         // The closing of that very register day: another shift of its date has a closing of its own.
         QString sql = QStringLiteral("SELECT VALOR FROM CAIXA WHERE DATA = ? AND FILIAL = ? AND DEPARTAMENTO = ? AND "
@@ -361,6 +384,10 @@ bool Abre_Caixa_Inicio()
     const QString data = hoje.toString(QStringLiteral("dd/MM/yyyy"));
     try {
         UnidadeDeTrabalho unidade;
+        // As the register screen's opening: the day it carries held closed, so a reopening on another workstation
+        // waits for it, or is seen here.
+        tomaFilialDoCaixa(filial, unidade);
+        tomaDiaAnterior({ hoje, QStringLiteral("01"), QStringLiteral("LOJA"), {} }, unidade);
         insereDiaCaixa(hoje, filial, QStringLiteral("01"), QStringLiteral("LOJA"), {}, unidade);
         Lanca_Saldo_Anterior_Caixa(data, QStringLiteral("01"), QStringLiteral("LOJA"), {}, unidade);
         unidade.commit();
@@ -383,12 +410,7 @@ bool Abre_Caixa_Inicio()
 
 std::optional<QString> Reabertura_Recusada(const DiaDeCaixa& dia, const TDescTransacao* transacao)
 {
-    const std::optional<DiaDeCaixa> seguinte = diaSeguinte(dia, transacao);
-    if (!seguinte)
-        return std::nullopt;
-    return QStringLiteral("Não é possível reabrir o caixa do dia ") + nomeDoDia(dia)
-        + QStringLiteral(", pois o caixa do dia ") + nomeDoDia(*seguinte)
-        + QStringLiteral(" já foi aberto com o saldo dele.");
+    return recusaPeloDiaSeguinte(QStringLiteral("reabrir"), dia, transacao, kAbertoComOSaldoDele);
 }
 
 bool Reabre_Dia_Caixa(const DiaDeCaixa& dia, TDescTransacao& transacao)
@@ -438,6 +460,7 @@ namespace {
 // alone (every operator's when none is given). The movements also as read with the alias "C".
 struct LinhasDoDiaExcluido {
     int filial = 0;
+    DiaDeCaixa registro;
     Condicao dia;
     Condicao movimentos;
     Condicao movimentosLidos;
@@ -464,23 +487,36 @@ LinhasDoDiaExcluido linhasDoDiaExcluido(
         }
         return c;
     };
-    return { filial, condicao(true, {}), condicao(!regras.caixaUnico, {}),
+    const DiaDeCaixa registro { data, turno, departamento, operador.isNull() ? QString() : operador.toString(),
+        filial };
+    return { filial, registro, condicao(true, {}), condicao(!regras.caixaUnico, {}),
         condicao(!regras.caixaUnico, QStringLiteral("C.")) };
 }
 
-// Raised inside the deletion's unit: the day holds a movement that is the record of a sale of a closed shift.
-class DiaComLancamentoDaVenda : public Erro {
+// Raised inside the deletion's unit: the day holds a movement that is the record of a sale of a closed shift, or a
+// later day of its register carried its closing.
+class ExclusaoRecusada : public Erro {
 public:
     using Erro::Erro;
 };
+
+// Why the day cannot go; read inside the deletion's unit, once the day's row is held, when one is given. A later day
+// of the register opened with this one's closing: deleted, its movements would leave the later days carrying money
+// that no day holds any more.
+std::optional<QString> recusaDaExclusao(const LinhasDoDiaExcluido& linhas, TDescTransacao* transacao)
+{
+    if (std::optional<QString> recusa = Recusa_Exclusao_Com_Lancamento_Da_Venda(linhas.movimentosLidos, transacao))
+        return recusa;
+    return recusaPeloDiaSeguinte(QStringLiteral("excluir"), linhas.registro, transacao,
+        kAbertoComOSaldoDele + QStringLiteral("|Exclua antes os caixas seguintes."));
+}
 
 } // namespace
 
 std::optional<QString> Recusa_Exclusao_Caixa(
     const QDate& data, int filial, const QString& turno, const QString& departamento, const QString& operador)
 {
-    return Recusa_Exclusao_Com_Lancamento_Da_Venda(
-        linhasDoDiaExcluido(data, filial, turno, departamento, operador).movimentosLidos);
+    return recusaDaExclusao(linhasDoDiaExcluido(data, filial, turno, departamento, operador), nullptr);
 }
 
 bool Exclui_Caixa(
@@ -490,11 +526,10 @@ bool Exclui_Caixa(
     try {
         UnidadeDeTrabalho unidade;
         ExcluiRegistro(QStringLiteral("AB_CAIX"), linhas.dia, unidade);
-        // Read once the day's row is held: a cancellation booking into the day committed before and is seen here, or
-        // waits for this unit and then finds the day gone.
-        if (const std::optional<QString> recusa
-            = Recusa_Exclusao_Com_Lancamento_Da_Venda(linhas.movimentosLidos, &unidade.transacao()))
-            throw DiaComLancamentoDaVenda(*recusa);
+        // Read once the day's row is held: a cancellation booking into the day, or an opening that carries it,
+        // committed before and is seen here, or waits for this unit and then finds the day gone.
+        if (const std::optional<QString> recusa = recusaDaExclusao(linhas, &unidade.transacao()))
+            throw ExclusaoRecusada(*recusa);
         ExcluiRegistro(QStringLiteral("CAIXA"), linhas.movimentos, unidade);
         Auditoria_Sistema(QStringLiteral("E"),
             QStringLiteral("EXCLUIU CAIXA / ") + Formata_Data_SQL(data.toString(QStringLiteral("dd/MM/yyyy")))
@@ -504,7 +539,7 @@ bool Exclui_Caixa(
         return true;
     } catch (const AbortoSilencioso&) {
         return false;
-    } catch (const DiaComLancamentoDaVenda& recusa) {
+    } catch (const ExclusaoRecusada& recusa) {
         ExibeMsg(recusa.mensagem(), QStringLiteral("Excluir Caixa"), MsgAviso);
         return false;
     } catch (const std::exception& erro) {

@@ -33,7 +33,8 @@ void Lanca_Saldo_Anterior_Caixa(const QString& data, const QString& turno, const
 // The start-up opening of the day's register: when registers are not per operator, no "LOJA" register of
 // the register branch is open, GERAL-FECHAMENTO_CAIXA or GERAL-DATA_CAIXA is "S" and no register of today
 // exists in the branch, today's "LOJA" register of shift "01" is opened with its previous balance in one
-// unit of work. A failure is told after the rollback. True when a register was opened.
+// unit of work, holding the day it carries as Abre_Caixa does (a day before it reopened meanwhile is told and nothing
+// opened). A failure is told after the rollback. True when a register was opened.
 bool Abre_Caixa_Inicio();
 
 // A closed register day that a later day of the same register (branch and department; operator when one is
@@ -57,10 +58,12 @@ inline constexpr const char* kIndiceDiaCaixa = "UX_AB_CAIX_DIA";
 // Deletes the register day and its movements (under Geral-CaixaUnico the movements of every branch for that
 // date, shift and department); where registers run per operator, the day and movements of that operator alone (every
 // operator's when none is given). False after the error box; a day that holds a movement the till wrote for a sale of
-// a closed shift (LancamentoDaVenda.h) is refused so, nothing deleted.
+// a closed shift (LancamentoDaVenda.h), or that a later day of its register already carried (that day's opening
+// balance would keep the deleted movements), is refused so, nothing deleted.
 bool Exclui_Caixa(
     const QDate& data, int filial, const QString& turno, const QString& departamento, const QString& operador = {});
-// Why that day cannot be deleted (such a movement, named), read before its questions; nothing when it can go.
+// Why that day cannot be deleted (such a movement, or the later day, named), read before its questions; nothing when
+// it can go.
 std::optional<QString> Recusa_Exclusao_Caixa(
     const QDate& data, int filial, const QString& turno, const QString& departamento, const QString& operador = {});
 

@@ -44,6 +44,13 @@ QStringList primeiros(const QStringList& textos, int quantos = 20)
     return r;
 }
 
+// A cancellation sent past the authority's deadline (a note of an earlier day the user chose, warned for an NF-e) is
+// the authority's answer to that choice, which the program tells and stores nothing of: no fault of the sender's.
+bool canceladaForaDoPrazo(const QString& recusado)
+{
+    return recusado.contains(QLatin1String("RecepcaoEvento")) && recusado.contains(QLatin1String(": 501 "));
+}
+
 } // namespace
 
 int ContagemEstrada::passos() const
@@ -548,6 +555,8 @@ void CenarioPasseio::tomarPedidosRecusados(ResultadoPasseio& resultado)
     if (prefeitura)
         recusados << prefeitura->tomarErros();
     for (const QString& recusado : recusados) {
+        if (canceladaForaDoPrazo(recusado))
+            continue;
         const QString texto = QStringLiteral("pedido recusado pelo dublê: ") + recusado;
         if (const QString dona = donaDoPedidoRecusado(recusado); !dona.isEmpty())
             resultado.proibidasConhecidas[dona] << texto;

@@ -25,6 +25,17 @@ protected:
         return Abre_Caixa(
             QString::fromUtf8(turno), QString::fromUtf8(departamento), data.toString(QStringLiteral("dd/MM/yyyy")), {});
     }
+    // Registers per operator: the operator's LOJA day of shift 01.
+    static DiaDeCaixa doOperador(int d, const char* operador)
+    {
+        return DiaDeCaixa { dia(d), QStringLiteral("01"), QStringLiteral("LOJA"), QString::fromLatin1(operador) };
+    }
+    bool abrirDo(int d, const char* operador)
+    {
+        mensagens().responder(RespOK);
+        return Abre_Caixa(QStringLiteral("01"), QStringLiteral("LOJA"), dia(d).toString(QStringLiteral("dd/MM/yyyy")),
+            QString::fromLatin1(operador));
+    }
     QString saldoAnterior(const QDate& data)
     {
         return valor(QStringLiteral("SELECT VALOR FROM CAIXA WHERE NUMERO_CONTA = -17 AND DATA = ?"), { data });
@@ -398,14 +409,6 @@ TEST_F(DiaCaixa, PorOperadorCadaUmCarregaOProprioFechamento)
 {
     configurar("GERAL-CAIXAPOROPERADOR", "S");
     executarSql({ "INSERT INTO FUNCIONA (CODIGO, NOME, FILIAL, STATUS_USUARIO) VALUES (2, 'MARIA', 1, 'N')" });
-    const auto doOperador = [](int d, const char* operador) {
-        return DiaDeCaixa { dia(d), QStringLiteral("01"), QStringLiteral("LOJA"), QString::fromLatin1(operador) };
-    };
-    const auto abrirDo = [&](int d, const char* operador) {
-        mensagens().responder(RespOK);
-        return Abre_Caixa(QStringLiteral("01"), QStringLiteral("LOJA"), dia(d).toString(QStringLiteral("dd/MM/yyyy")),
-            QString::fromLatin1(operador));
-    };
     for (const auto& [operador, suprimento] : { std::pair { "1", "100,00" }, std::pair { "2", "5,00" } }) {
         ASSERT_TRUE(abrirDo(5, operador)) << operador;
         ASSERT_TRUE(Grava_Lancamento_Caixa(doOperador(5, operador), lancamento(suprimento)).chave) << operador;
@@ -458,6 +461,135 @@ TEST_F(DiaCaixa, DiaJaCarregadoPorOutroNaoSeReabre)
                                    "NUMERO_CONTA = -16) FROM AB_CAIX A WHERE A.DATA = ?"),
                   { dia(4) }),
         QStringLiteral("F 120.00"));
+}
+
+// 05/03 shift 01 closed with 100,00 and shift 02 opened with it and closed: a day a later one of its register carried
+// is not deleted (the later day would keep a carry of movements that no day holds any more), whether the later day is a
+// shift of its date or a later date, there before the deletion (refused before its questions) or opened by another
+// workstation while its question is on the screen (refused inside the deletion's unit). Nothing is deleted; the last
+// day goes, then the one before it.
+TEST_F(DiaCaixa, DiaJaCarregadoPorOutroNaoSeExclui)
+{
+    Define_Autorizacao_Tecnica([](const QString&) { return true; });
+    const auto turno = [](int d, const char* t) {
+        return DiaDeCaixa { dia(d), QString::fromLatin1(t), QStringLiteral("LOJA"), {} };
+    };
+    const auto excluir = [](const DiaDeCaixa& d, const char* situacao) {
+        return Excluir_Dia_Caixa(d.data, QString::fromLatin1(situacao), d.turno, d.departamento, d.operador);
+    };
+    const auto dias = [this] {
+        return valor(QStringLiteral("SELECT LIST(EXTRACT(DAY FROM DATA) || '/' || TURNO || SITUACAO, ' ') FROM "
+                                    "(SELECT * FROM AB_CAIX ORDER BY DATA, TURNO)"));
+    };
+    ASSERT_TRUE(abrir(dia(5)));
+    movimento(1, 5, -10, "100.00", "SUPRIMENTO");
+    ASSERT_EQ(Grava_Fechamento_Caixa(diaLoja(5)), ResultadoFechamento::Fechado);
+    ASSERT_TRUE(abrir(dia(5), "02"));
+    ASSERT_EQ(Grava_Fechamento_Caixa(turno(5, "02")), ResultadoFechamento::Fechado);
+
+    // Asked whether shift 02 goes, once closed; meanwhile another workstation opens the 6th with its closing.
+    trocarMensagens(std::make_unique<teste::MensagensComOutraEstacao>(QStringLiteral("Este caixa já foi fechado"),
+        [] { Abre_Caixa(QStringLiteral("01"), QStringLiteral("LOJA"), QStringLiteral("06/03/2024"), {}); }));
+    mensagens().responder({ RespOK, RespSim, RespOK }); // the other's success, the question, the refusal
+    EXPECT_FALSE(excluir(turno(5, "02"), "F"));
+    EXPECT_EQ(ultimaMensagem(),
+        QStringLiteral("Não é possível excluir o caixa do dia 05/03/2024 (turno 02), pois o caixa do dia 06/03/2024 "
+                       "(turno 01) já foi aberto com o saldo dele.|Exclua antes os caixas seguintes."));
+    EXPECT_EQ(mensagens().respostasPendentes(), 0);
+    EXPECT_EQ(dias(), QStringLiteral("5/01F 5/02F 6/01A"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT LIST(VALOR) FROM CAIXA WHERE DATA = ? AND TURNO = '02'"), { dia(5) }),
+        QStringLiteral("100.00,100.00"))
+        << "shift 02 keeps its carry and its closing";
+    EXPECT_EQ(saldoAnterior(dia(6)), QStringLiteral("100"));
+
+    // Later days there before the deletion: refused at once, nothing asked.
+    const struct {
+        DiaDeCaixa dia;
+        const char* seguinte;
+    } carregados[] = { { turno(5, "01"), "05/03/2024 (turno 02)" }, { turno(5, "02"), "06/03/2024 (turno 01)" } };
+    for (const auto& c : carregados) {
+        mensagens().limpar();
+        mensagens().responder(RespOK);
+        EXPECT_FALSE(excluir(c.dia, "F")) << c.seguinte;
+        ASSERT_EQ(mensagens().registros().size(), 1) << c.seguinte;
+        EXPECT_TRUE(ultimaMensagem().contains(QStringLiteral("pois o caixa do dia %1 já foi aberto com o saldo dele")
+                                                  .arg(QString::fromLatin1(c.seguinte))))
+            << ultimaMensagem().toStdString();
+    }
+    EXPECT_EQ(dias(), QStringLiteral("5/01F 5/02F 6/01A"));
+
+    // From the last one back, each goes.
+    mensagens().responder(RespSim);
+    EXPECT_TRUE(excluir(diaLoja(6), "A"));
+    mensagens().responder(RespSim);
+    EXPECT_TRUE(excluir(turno(5, "02"), "F"));
+    mensagens().responder(RespSim);
+    EXPECT_TRUE(excluir(turno(5, "01"), "F"));
+    EXPECT_EQ(dias(), QString());
+    Define_Autorizacao_Tecnica({});
+}
+
+// Registers per operator: operator 1 has the 5th closed and the 6th open, operator 2 the 5th closed. Operator 1's 5th
+// was carried by his 6th and stays; operator 2's goes, whatever other cashiers opened after it.
+TEST_F(DiaCaixa, PorOperadorSoODiaSeguinteDoMesmoOperadorImpedeAExclusao)
+{
+    configurar("GERAL-CAIXAPOROPERADOR", "S");
+    Define_Autorizacao_Tecnica([](const QString&) { return true; });
+    for (const char* operador : { "1", "2" }) {
+        ASSERT_TRUE(abrirDo(5, operador)) << operador;
+        ASSERT_EQ(Grava_Fechamento_Caixa(doOperador(5, operador)), ResultadoFechamento::Fechado) << operador;
+    }
+    ASSERT_TRUE(abrirDo(6, "1"));
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(Excluir_Dia_Caixa(dia(5), QStringLiteral("F"), QStringLiteral("01"), QStringLiteral("LOJA"), "1"));
+    EXPECT_TRUE(ultimaMensagem().startsWith(QStringLiteral("Não é possível excluir o caixa do dia 05/03/2024")));
+    mensagens().responder(RespSim);
+    EXPECT_TRUE(Excluir_Dia_Caixa(dia(5), QStringLiteral("F"), QStringLiteral("01"), QStringLiteral("LOJA"), "2"))
+        << ultimaMensagem().toStdString();
+    EXPECT_EQ(valor(QStringLiteral("SELECT LIST(EXTRACT(DAY FROM DATA) || ':' || OPERADOR, ' ') FROM (SELECT * FROM "
+                                   "AB_CAIX ORDER BY DATA, OPERADOR)")),
+        QStringLiteral("5:1 6:1"));
+    Define_Autorizacao_Tecnica({});
+}
+
+// The 5th closed with 100,00 and the 6th with 140,00; another workstation deletes the 6th while the 7th opens: the
+// opening waits for it and then carries the 5th's closing, the day before the one deleted, instead of refusing.
+TEST_F(DiaCaixa, AberturaSegueODiaAntesDoExcluidoEnquantoAbria)
+{
+    ASSERT_TRUE(abrir(dia(5)));
+    movimento(1, 5, -10, "100.00", "SUPRIMENTO");
+    ASSERT_EQ(Grava_Fechamento_Caixa(diaLoja(5)), ResultadoFechamento::Fechado);
+    ASSERT_TRUE(abrir(dia(6)));
+    movimento(2, 6, -10, "40.00", "SUPRIMENTO");
+    ASSERT_EQ(Grava_Fechamento_Caixa(diaLoja(6)), ResultadoFechamento::Fechado);
+    {
+        const teste::OutraConexaoSegura outra(caminhoBanco(),
+            QStringLiteral("DELETE FROM AB_CAIX WHERE DATA = '2024-03-06'"), std::chrono::milliseconds(1500));
+        EXPECT_TRUE(abrir(dia(7))) << ultimaMensagem().toStdString();
+        EXPECT_EQ(outra.erro(), QString());
+    }
+    EXPECT_EQ(saldoAnterior(dia(7)), QStringLiteral("100"));
+}
+
+// The 6th closed with 40,00; the start-up opening of the 7th meets its reopening in flight on another workstation: it
+// waits for it and opens nothing, instead of carrying the 40,00 the reopened day no longer closes with.
+TEST_F(DiaCaixa, InicioDoDiaEsperaAReaberturaDoDiaQueCarrega)
+{
+    configurar("GERAL-FECHAMENTO_CAIXA", "S");
+    ASSERT_TRUE(abrir(dia(6)));
+    movimento(1, 6, -10, "40.00", "SUPRIMENTO");
+    ASSERT_EQ(Grava_Fechamento_Caixa(diaLoja(6)), ResultadoFechamento::Fechado);
+    {
+        const teste::OutraConexaoSegura reabertura(caminhoBanco(),
+            QStringLiteral("UPDATE AB_CAIX SET SITUACAO = 'A' WHERE DATA = '2024-03-06'"),
+            std::chrono::milliseconds(1500));
+        mensagens().responder(RespOK);
+        EXPECT_FALSE(Abre_Caixa_Inicio());
+        EXPECT_EQ(reabertura.erro(), QString());
+    }
+    EXPECT_TRUE(ultimaMensagem().contains(QStringLiteral("foi reaberto em outra estação")))
+        << ultimaMensagem().toStdString();
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM AB_CAIX WHERE DATA = ?"), { dia(7) }), QStringLiteral("0"));
 }
 
 TEST_F(DiaCaixa, OperadorPelaSenha)

@@ -1,5 +1,6 @@
 #include "finance/cash/tests/BancoTeste.h"
 #include "shared/financeiro/SaldoBancario.h"
+#include "testsupport/OutraEstacao.h"
 
 namespace pellurix {
 namespace {
@@ -145,6 +146,38 @@ TEST_F(MovimentoBancarioTest, BaixaDuasVezesEOZeroNaoEhNegativo)
     EXPECT_EQ(Rotulo_Saldo_Conta(Decimal()), QStringLiteral("Saldo"));
     EXPECT_EQ(Rotulo_Saldo_Conta(Decimal(-1)), QStringLiteral("Saldo negativo"));
     EXPECT_EQ(Rotulo_Saldo_Conta(Decimal(1)), QStringLiteral("Saldo positivo"));
+}
+
+// Another workstation compensates the movement while this one's question is on screen: the compensation is told done
+// already and audited once, and the deletion leaves the compensated movement where it is.
+TEST_F(MovimentoBancarioTest, CompensadoEmOutraEstacaoDuranteAPergunta)
+{
+    const struct {
+        const char* pergunta;
+        std::function<bool(qint64)> acao;
+        const char* aviso;
+    } casos[] = {
+        { "Deseja baixar o lançamento?", Baixa_Movimento_Bancario, "O lançamento já foi baixado." },
+        { "Deseja realmente excluir o lançamento atual", Exclui_Movimento_Bancario,
+            "Movimento bancário \"Baixado\" não pode ser alterado." },
+    };
+    configurar("Geral-Registrar_Auditoria", "S");
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.pergunta);
+        const qint64 chave = *Grava_Movimento_Bancario(movimento("100", "C", "10,00", dia(7))).chave;
+        trocarMensagens(std::make_unique<teste::MensagensComOutraEstacao>(QString::fromUtf8(c.pergunta),
+            [&] { executarSql({ QStringLiteral("UPDATE MOV_BANC SET SITUACAO = 'OK' WHERE CHAVE_MOV_BANC = %1")
+                                    .arg(chave)
+                                    .toStdString()
+                                    .c_str() }); }));
+        mensagens().responder({ RespSim, RespOK });
+        EXPECT_FALSE(c.acao(chave));
+        EXPECT_EQ(ultimaMensagem(), QString::fromUtf8(c.aviso));
+        EXPECT_EQ(valor(QStringLiteral("SELECT SITUACAO FROM MOV_BANC WHERE CHAVE_MOV_BANC = ?"), { chave }),
+            QStringLiteral("OK"));
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM AUDITOR WHERE HISTORICO STARTING WITH 'BAIXOU O CHEQUE'")),
+            QStringLiteral("0"));
+    }
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "testsupport/passeio/estradas/AtendimentoMesas.h"
 #include "testsupport/passeio/estradas/BalcaoDaEstacao.h"
 #include "testsupport/passeio/estradas/GruposEstradas.h"
+#include "testsupport/passeio/estradas/PedidoDoBalcao.h"
 #include "testsupport/passeio/estradas/TrocaDeFormas.h"
 
 #include <QThread>
@@ -210,14 +211,15 @@ void comprovanteComoPontoDoPasso(ContextoPasso& c)
     });
 }
 
-// An order typed at the counter, paid by card, and saved; its key, 0 (with the road's answer in `desfecho`) when none.
+// An order typed at the counter of well-stocked goods, paid by card, and saved; its key, 0 (with the road's answer in
+// `desfecho`) when none.
 int vendaNoCartao(ContextoPasso& c, Desfecho& desfecho)
 {
     if (!caixaDoDiaAberto(c, 90)) {
         desfecho = Desfecho::recusado(QStringLiteral("caixa de hoje não aberto para a venda no cartão"));
         return 0;
     }
-    const auto pedido = mes::pedidoDoBalcao(c.data(), c.sorteio(), mes::FormaPagamento::Cartao);
+    const auto pedido = mes::pedidoDoBalcao(c.data(), c.sorteio(), mes::FormaPagamento::Cartao, kEstoqueParaVender);
     if (!pedido) {
         desfecho = Desfecho::semAlvo(QStringLiteral("sem produtos em estoque ou clientes"));
         return 0;
@@ -242,7 +244,8 @@ Desfecho cupomDoPedido(int pedido, const QString& como)
 }
 
 // A sale paid by card on a workstation with a fiscal printer and a card reader: mostly approved and printed; in a
-// stated share the network's answer carries no receipt lines, so the receipt fails after the approval.
+// stated share the network's answer carries no receipt lines, so the receipt fails after the approval. The network's
+// answer is set each time: a refusal a card payment change set up and never sent stays for the next card otherwise.
 Desfecho venderNoCartaoComCupom(ContextoPasso& c)
 {
     const BalcaoLigado balcao;
@@ -251,8 +254,7 @@ Desfecho venderNoCartaoComCupom(ContextoPasso& c)
     if (!pedido)
         return desfecho;
     const bool semComprovante = c.moeda(15);
-    if (semComprovante)
-        proximaRespostaDaRede(QStringLiteral("semcomprovante"));
+    proximaRespostaDaRede(semComprovante ? QStringLiteral("semcomprovante") : QStringLiteral("ok"));
     comprovanteComoPontoDoPasso(c);
     return cupomDoPedido(
         pedido, semComprovante ? QStringLiteral("aprovado sem comprovante") : QStringLiteral("pago no cartão"));

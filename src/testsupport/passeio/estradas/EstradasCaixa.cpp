@@ -33,12 +33,15 @@ constexpr int kPorCentoLancaAntes = 85;
 // operator; two days open otherwise): he closes it first, to open his next shift; the others hear the screen's refusal.
 constexpr int kPorCentoFechaParaAbrir = 80;
 // Steps of a deletion that find no day of the register that could go alone: the user opens one by mistake on the
-// register screen and deletes it.
-constexpr int kPorCentoAbrePorEngano = 80;
-// Steps of a movement's edit or deletion, and of a day's deletion, that go for what a sale's cancellation or alteration
-// wrote into the register once the sale's shift had closed (the refund the cashier takes for a mistyped movement, the
-// day holding it), when there is some: the till's own record, which the program keeps.
+// register screen and deletes it (the others delete some day of the register, and are warned off it).
+constexpr int kPorCentoAbrePorEngano = 95;
+// Steps of a movement's edit or deletion that go for what a sale's cancellation or alteration wrote into the register
+// once the sale's shift had closed (the refund the cashier takes for a mistyped movement), when there is some: the
+// till's own record, which the program keeps.
 constexpr int kPorCentoLinhaDaVenda = 20;
+// The same for a day's deletion, the day holding such a row. Fewer: in a busy shop's register the last day of each
+// register mostly holds documents, so the deletion's other steps are refused often enough already.
+constexpr int kPorCentoDiaDaVenda = 10;
 // A movement a sale's cancellation or alteration wrote (SQL on CAIXA C).
 const QString kLinhaDaVenda = QStringLiteral("(C.CHAVE_VENDA IS NOT NULL OR C.ALTERACAO_VENDA = 'S')");
 
@@ -411,12 +414,12 @@ Desfecho excluirNaTela(ContextoPasso& c, const DiaDeCaixa& dia, const QList<int>
 // without taking anything of other documents along is a free day (diasLivres); when there is none, in
 // kPorCentoAbrePorEngano of the steps the user, closing the shop floor's shift (per operator, his own), has opened the
 // next by mistake ("Novo" and "Salvar" on the register screen), which he deletes. In kPorCentoAlvoQualquer of the steps
-// any day of the register, where the user, warned, answers "Não" unless it is free; in kPorCentoLinhaDaVenda of them a
+// any day of the register, where the user, warned, answers "Não" unless it is free; in kPorCentoDiaDaVenda of them a
 // day holding what a sale's cancellation or alteration wrote, which he means to delete (the program keeps it).
 Desfecho excluirDiaCaixa(ContextoPasso& c)
 {
     const bool qualquer = c.moeda(ContextoPasso::kPorCentoAlvoQualquer);
-    if (c.moeda(kPorCentoLinhaDaVenda)) {
+    if (c.moeda(kPorCentoDiaDaVenda)) {
         const int filial = RegrasCaixa::ler().filialDoCaixa(sessao().iCodigoFilial);
         QList<DiaDeCaixa> daVenda;
         for (const DiaDeCaixa& d : soDias(diasDoRegistro(), false)) {

@@ -30,6 +30,7 @@
 #include "testsupport/passeio/estradas/Digitacao.h"
 #include "testsupport/passeio/estradas/GruposEstradas.h"
 #include "testsupport/passeio/estradas/Operadores.h"
+#include "testsupport/passeio/estradas/PedidoDoBalcao.h"
 
 #include <QSqlQuery>
 
@@ -41,7 +42,6 @@ const QString kDescontoMaior = QStringLiteral("DESC_MAIOR");
 const QString kNaturezaDinheiro = QStringLiteral("DINHEIRO");
 const QString kNaturezaBoleto = QStringLiteral("BOLETO");
 constexpr int kDiasEntreBoletos = 30;
-constexpr int kEstoqueParaVender = 10;
 constexpr int kDescontoMaximoDoGerente = 30;
 constexpr int kAcimaDoLimite = 20; // per cent above his limit, at most, a user tries
 constexpr int kLinhasPorAutorizacao = 3; // the most slips a sale is paid in: the most times the dialog is asked

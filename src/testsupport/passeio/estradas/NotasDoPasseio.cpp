@@ -7,6 +7,7 @@
 #include "shared/sistema/AbreArquivo.h"
 #include "testsupport/mes/VendasEstacao.h"
 #include "testsupport/passeio/estradas/AtendimentoMesas.h"
+#include "testsupport/passeio/estradas/PedidoDoBalcao.h"
 
 #include <QSqlQuery>
 #include <algorithm>
@@ -94,8 +95,7 @@ int escolherVendaParaNota(ContextoPasso& c, Destinatario destinatario)
         return chave;
     // Nothing to invoice: the sale is rung up at the counter first, in the register day of the step (opened when
     // none is), paid in a form drawn, for one of the shop's registered clients, of goods stocked well above what a
-    // line sells (a product with a unit or two left, sold out by another workstation meanwhile, makes it a quote).
-    constexpr int kEstoqueParaVender = 10;
+    // line sells.
     const auto forma = mes::FormaPagamento(c.sortear(0, mes::kFormasPagamento - 1));
     auto pedido = mes::pedidoDoBalcao(c.data(), c.sorteio(), forma, kEstoqueParaVender);
     if (!pedido || !caixaDoDiaAberto(c, 100))

@@ -6,6 +6,11 @@
 // for the till does first when none waits.
 namespace pellurix::passeio {
 
+// The least stock of the goods a sale is rung up of where the road needs the sale made (not its refusal): well above
+// what a line sells, as a product with a unit or two left, sold out by another workstation meanwhile, makes the sale a
+// quote.
+inline constexpr int kEstoqueParaVender = 10;
+
 struct PedidoDoBalcao {
     Desfecho desfecho;
     int chave = 0; // the order saved; 0 when none was
