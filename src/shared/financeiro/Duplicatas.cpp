@@ -11,6 +11,8 @@
 #include "shared/numeros/FormatoNumero.h"
 
 #include <QSqlQuery>
+#include <optional>
+#include <utility>
 
 namespace pellurix {
 
@@ -23,6 +25,29 @@ std::function<void(qint64)>& janelaFormas()
 }
 
 const QString kTituloFaturamento = QStringLiteral("FATURAMENTO DOCUMENTO A RECEBER");
+
+// The first settled receivable `onde` selects that names a post-dated cheque still in the register: its number and the
+// cheque's. Few rows (one document's), each cheque found by its key.
+std::optional<std::pair<QString, QString>> baixadaComChequeGuardado(const Condicao& onde)
+{
+    QSqlQuery q
+        = Executa_Select(QStringLiteral("SELECT D.NUMERO_DUPLIC, D.NUMERO_LCTO_CHEQ_PRE FROM DUP_REC D WHERE "
+                                        "D.SITUACAO = 'Q' AND COALESCE(TRIM(D.NUMERO_LCTO_CHEQ_PRE), '') NOT IN "
+                                        "('', '0') AND D.ORDEM IN (SELECT ORDEM FROM DUP_REC ")
+                + onde.sql + QStringLiteral(") ORDER BY D.ORDEM"),
+            onde.valores);
+    while (q.next()) {
+        bool numero = false;
+        const qint64 chave = textoDoCampo(q, 1).trimmed().toLongLong(&numero);
+        if (!numero)
+            continue;
+        QSqlQuery cheque
+            = Executa_Select(QStringLiteral("SELECT NUMERO_CHEQ FROM CHEQ_PRE WHERE CHAVE_CHEQ_PRE = ?"), { chave });
+        if (cheque.next())
+            return std::pair(textoDoCampo(q, 0).trimmed(), textoDoCampo(cheque, 0).trimmed());
+    }
+    return std::nullopt;
+}
 
 } // namespace
 
@@ -48,6 +73,11 @@ void Exclui_Duplicatas_Receber(const QString& tabela, const Condicao& onde, TDes
                                                         "do banco.|Cancele a baixa dela antes (\"Cancel Baixa\" "
                                                         "em Contas a Receber).")
                                              .arg(textoDoCampo(q, 0).trimmed(), textoDoCampo(q, 1).trimmed()));
+        if (const auto comCheque = baixadaComChequeGuardado(onde))
+            throw DuplicataBaixadaNaoSai(QStringLiteral("A conta a receber Nr %1 foi baixada com o cheque pré-datado "
+                                                        "%2, que está no cadastro de cheques.|Cancele a baixa dela "
+                                                        "antes (\"Cancel Baixa\" em Contas a Receber).")
+                                             .arg(comCheque->first, comCheque->second));
         if (RegrasCaixa::ler().dataCaixa == QLatin1String("N")) {
             QSqlQuery baixada = Executa_Select(QStringLiteral("SELECT FIRST 1 NUMERO_DUPLIC, VALOR_RECEBIDO, "
                                                               "DATA_PAGAMENTO FROM DUP_REC WHERE SITUACAO = 'Q' AND "

@@ -31,7 +31,10 @@ public:
 // Inside the caller's unit of work: the receivables `onde` selects are deleted (the delete logged under `tabela`).
 // Refused whole, with DuplicataBaixadaNaoSai naming it, when one of them is settled by a bank credit: that money
 // is in the ledger, and only the settlement's cancellation takes it out (a batch's credit with every receivable of
-// the batch); deleted here, the credit would stay in the ledger for a settlement that no longer exists. Without
+// the batch); deleted here, the credit would stay in the ledger for a settlement that no longer exists. So is one
+// settled by a post-dated cheque still in the register: the cheque holds what every row of its settlement received,
+// and deleted here one row would leave it held for more than the rows say was paid (a batch's cheque beside its other
+// rows, or one alone for a receivable gone); the settlement's cancellation takes the cheques away. Without
 // register control any settled one is refused so: no closed register day keeps its receipt, and deleted it would
 // leave money received recorded nowhere (and a batch split). Every
 // routine that deletes a document's receivables (a sale cancelled or altered, a service order deleted, reopened or

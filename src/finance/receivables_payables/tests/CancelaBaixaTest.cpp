@@ -674,5 +674,81 @@ TEST_F(CancelaBaixa, ChequesQueNaoSomamORecebidoRecusamABaixa)
     }
 }
 
+// P000090/01 of 100,00 and the client's credit HAV3 of -4,53 settled together with post-dated cheques: whole, with a
+// discount, with a surcharge, and for less in two cheques. The credit is used whole (no share of the discount, the
+// surcharge or the balance), each row adds up (value + surcharge - discount - received = what stays open), and the
+// cheques hold what the two rows received together, which is what the client handed over. Cancelled from either row,
+// the batch, its cheques and its balance are gone as if never made.
+TEST_F(CancelaBaixa, LoteComHaverPagoComChequesSomaORecebido)
+{
+    duplicata(3, "HAV3", "-4.53");
+    executarSql({ "UPDATE DUP_REC SET VALOR_RECEBIDO = 0, ACRESCIMOS = 0, DESCONTOS = 0" });
+    registrarRegistroChequePre({ [](const ChequePreDatado& c) -> std::optional<ChequePreDatado> { return c; },
+        [](const ChequePreDatado& c, TDescTransacao& t) -> qint64 {
+            InsereRegisto(QStringLiteral("CHEQ_PRE"),
+                { QStringLiteral("CHAVE_CHEQ_PRE"), QStringLiteral("VALOR_CHEQ"), QStringLiteral("OBS"),
+                    QStringLiteral("CODIGO_CLIENTE"), QStringLiteral("SITUACAO") },
+                { c.chave, QVariant::fromValue(c.valor), c.observacao, c.codigoCliente.toInt(), QStringLiteral("A") },
+                t);
+            return c.chave;
+        } });
+    const QString antes = tabelas();
+    AjusteMarcadas desconto;
+    desconto.valorDesconto = Decimal(5);
+    AjusteMarcadas acrescimo;
+    acrescimo.percAcrescimo = Decimal(1);
+    const struct {
+        const char* nome;
+        AjusteMarcadas ajuste;
+        const char* recebido;
+        int cheques;
+        const char* linhas; // received:discount:surcharge:left open, by row
+        const char* emCheques;
+        const char* cancelado;
+    } casos[] = {
+        { "inteiro", {}, "95,47", 1, "100.00:0.00:0.00:0.00 -4.53:0.00:0.00:0.00", "95.47", "HAV3" },
+        { "com desconto", desconto, "", 1, "95.00:5.00:0.00:0.00 -4.53:0.00:0.00:0.00", "90.47", "P000090/01" },
+        { "com acréscimo", acrescimo, "", 1, "100.95:0.00:0.95:0.00 -4.53:0.00:0.00:0.00", "96.42", "HAV3" },
+        { "por menos, em dois cheques", {}, "50,00", 2, "54.53:0.00:0.00:45.47 -4.53:0.00:0.00:0.00", "25.00 25.00",
+            "HAV3" },
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        chequesPorBaixa(caso.cheques);
+        PedidoBaixaMarcadas lote;
+        lote.ordens = { 1, 3 };
+        lote.ajuste = caso.ajuste;
+        lote.valorRecebido = QString::fromLatin1(caso.recebido);
+        lote.dataPagamento = QStringLiteral("07/03/2024");
+        lote.forma = QStringLiteral("02 - Carteira Cheq Pre");
+        lote.vencimentoSaldo = QStringLiteral("20/03/2024");
+        if (caso.cheques > 1)
+            mensagens().responder({ RespSim, RespSim, RespOK, RespOK });
+        else
+            mensagens().responder({ RespSim, RespSim, RespOK });
+        ASSERT_TRUE(Baixa_Duplicatas_Marcadas(lote)) << mensagens().inesperadas().join(u'|').toStdString();
+        EXPECT_EQ(valor(QStringLiteral("SELECT LIST(VALOR_RECEBIDO || ':' || COALESCE(DESCONTOS, 0) || ':' || "
+                                       "COALESCE(ACRESCIMOS, 0) || ':' || (VALOR + COALESCE(ACRESCIMOS, 0) - "
+                                       "COALESCE(DESCONTOS, 0) - VALOR_RECEBIDO), ' ') FROM (SELECT * FROM DUP_REC "
+                                       "WHERE SITUACAO = 'Q' ORDER BY ORDEM)")),
+            QString::fromLatin1(caso.linhas));
+        EXPECT_EQ(valor(QStringLiteral("SELECT LIST(VALOR_CHEQ, ' ') FROM (SELECT * FROM CHEQ_PRE ORDER BY "
+                                       "CHAVE_CHEQ_PRE)")),
+            QString::fromLatin1(caso.emCheques));
+        EXPECT_EQ(valor(QStringLiteral("SELECT SUM(VALOR_CHEQ) FROM CHEQ_PRE")),
+            valor(QStringLiteral("SELECT SUM(D.VALOR_RECEBIDO) FROM DUP_REC D WHERE TRIM(D.NUMERO_LCTO_CHEQ_PRE) = "
+                                 "(SELECT CAST(MIN(CHAVE_CHEQ_PRE) AS VARCHAR(10)) FROM CHEQ_PRE)")))
+            << "the cheques hold what the rows naming them received";
+        EXPECT_EQ(
+            valor(QStringLiteral("SELECT COALESCE(SUM(VALOR), 0) FROM DUP_REC WHERE SITUACAO = 'A' AND ORDEM > 3")),
+            valor(QStringLiteral("SELECT SUM(VALOR + COALESCE(ACRESCIMOS, 0) - COALESCE(DESCONTOS, 0) - "
+                                 "VALOR_RECEBIDO) FROM DUP_REC WHERE SITUACAO = 'Q'")))
+            << "what stays open is the balance";
+        mensagens().responder({ RespSim, RespOK });
+        EXPECT_TRUE(cancelar(caso.cancelado)) << mensagens().inesperadas().join(u'|').toStdString();
+        EXPECT_EQ(tabelas(), antes);
+    }
+}
+
 } // namespace
 } // namespace pellurix

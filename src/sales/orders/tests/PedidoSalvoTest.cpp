@@ -22,10 +22,12 @@
 #include "shared/caixa/EstornoDaVenda.h"
 #include "shared/caixa/TomadaDiaCaixa.h"
 #include "shared/config/Configuracao.h"
+#include "shared/data/EscritaLogada.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/data/TransacaoAvulsa.h"
 #include "shared/data/ValoresSql.h"
+#include "shared/financeiro/ChequesPreDatados.h"
 #include "shared/forms/Formularios.h"
 #include "shared/vendas/OperacoesDocumento.h"
 #include "testsupport/AmbienteTeste.h"
@@ -34,6 +36,7 @@
 
 #include <QLabel>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTableWidget>
@@ -72,6 +75,62 @@ protected:
         const ResultadoGravacaoPedido r = GravarPed(p);
         EXPECT_TRUE(r.gravado());
         return r.chave;
+    }
+
+    // The ORDEM of the sale's first slip.
+    static qint64 primeiraParcela(int venda)
+    {
+        return Consulta_Valor_SQL(QStringLiteral("SELECT FIRST 1 ORDEM FROM DUP_REC WHERE CHAVE_TABELA_VENDA = ? "
+                                                 "ORDER BY NUMERO_DUPLIC"),
+            { venda })
+            .toLongLong();
+    }
+
+    // The sale's first slip (33,34) settled whole by `forma` today.
+    PedidoBaixaDuplicata baixaDaPrimeiraParcela(int venda, const QString& forma) const
+    {
+        PedidoBaixaDuplicata p;
+        p.ordem = primeiraParcela(venda);
+        p.dataBaixa = hoje.toString(QStringLiteral("dd/MM/yyyy"));
+        p.documento = Decimal::fromString(QStringLiteral("33.34"));
+        p.valorRecebido = QStringLiteral("33,34");
+        p.forma = forma;
+        return p;
+    }
+
+    // The sale's cancellation refused, the refusal saying the receivable ("A conta a receber Nr " + `recusa`...): the
+    // sale and its three slips stay.
+    void cancelarVendaRecusado(int venda, const QString& recusa)
+    {
+        mensagens().responder({ RespSim, RespOK });
+        EXPECT_FALSE(Cancela_Documento(venda, true));
+        EXPECT_TRUE(mensagens().exibiu(QStringLiteral("A conta a receber Nr ") + recusa))
+            << mensagens().registros().last().texto.toStdString();
+        EXPECT_EQ(valorSql(QStringLiteral("select CANCELADO from VEN_BASIC where CHAVE_TABELA = %1").arg(venda)),
+            QStringLiteral("N"));
+        EXPECT_EQ(valorSql(QStringLiteral("select count(*) from DUP_REC where CHAVE_TABELA_VENDA = %1").arg(venda)),
+            QStringLiteral("3"));
+    }
+
+    // The settlement of the sale's `slip` cancelled, then the sale: its receivables gone with it.
+    void cancelarBaixaEVenda(int venda, const QString& slip)
+    {
+        mensagens().responder({ RespSim, RespOK });
+        ASSERT_TRUE(BaixarDocumento(QStringLiteral("Quitada"), hoje.toString(QStringLiteral("dd/MM/yyyy")), slip));
+        mensagens().responder({ RespSim, RespOK });
+        EXPECT_TRUE(Cancela_Documento(venda, true)) << mensagens().inesperadas().join(u'|').toStdString();
+        EXPECT_EQ(valorSql(QStringLiteral("select count(*) from DUP_REC where CHAVE_TABELA_VENDA = %1").arg(venda)),
+            QStringLiteral("0"));
+    }
+
+    // Two sample sales saved anew, no receivable and no row of `tabela` (what their settlement writes) left before
+    // them: their keys.
+    std::pair<int, int> duasVendasNovas(const char* tabela)
+    {
+        const QByteArray limpar = QByteArray("DELETE FROM ") + tabela;
+        executarSql({ "DELETE FROM DUP_REC", limpar.constData() });
+        const int primeira = salvar();
+        return { primeira, salvar() };
     }
 
     QString numero(int chave)
@@ -1226,12 +1285,6 @@ TEST_F(PedidoSalvo, CancelarVendaComBaixaEmCreditoBancarioRecusado)
     const LancamentoBancarioBaixa banco { QStringLiteral("100"), QStringLiteral("001 - MATRIZ"), QStringLiteral("DEP1"),
         QStringLiteral("1"), QStringLiteral("RECEBIMENTO") };
     const QString hojeNaTela = hoje.toString(QStringLiteral("dd/MM/yyyy"));
-    const auto primeiraParcela = [](int venda) {
-        return Consulta_Valor_SQL(QStringLiteral("SELECT FIRST 1 ORDEM FROM DUP_REC WHERE CHAVE_TABELA_VENDA = ? "
-                                                 "ORDER BY NUMERO_DUPLIC"),
-            { venda })
-            .toLongLong();
-    };
     const struct {
         const char* nome;
         bool lote;
@@ -1239,9 +1292,7 @@ TEST_F(PedidoSalvo, CancelarVendaComBaixaEmCreditoBancarioRecusado)
     } casos[] = { { "em lote", true, "66.68" }, { "sozinha", false, "33.34 33.34" } };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.nome);
-        executarSql({ "DELETE FROM DUP_REC", "DELETE FROM MOV_BANC" });
-        const int primeira = salvar();
-        const int segunda = salvar();
+        const auto [primeira, segunda] = duasVendasNovas("MOV_BANC");
         if (caso.lote) {
             PedidoBaixaMarcadas p;
             p.ordens = { primeiraParcela(primeira), primeiraParcela(segunda) };
@@ -1253,12 +1304,7 @@ TEST_F(PedidoSalvo, CancelarVendaComBaixaEmCreditoBancarioRecusado)
             ASSERT_TRUE(Baixa_Duplicatas_Marcadas(p)) << mensagens().inesperadas().join(u'|').toStdString();
         } else {
             for (const int venda : { primeira, segunda }) {
-                PedidoBaixaDuplicata p;
-                p.ordem = primeiraParcela(venda);
-                p.dataBaixa = hojeNaTela;
-                p.documento = Decimal::fromString(QStringLiteral("33.34"));
-                p.valorRecebido = QStringLiteral("33,34");
-                p.forma = QStringLiteral("04 - Crédito  on line");
+                PedidoBaixaDuplicata p = baixaDaPrimeiraParcela(venda, QStringLiteral("04 - Crédito  on line"));
                 p.contaBancaria = banco.conta;
                 p.filialBancaria = banco.filial;
                 p.documentoBancario = banco.documento;
@@ -1272,28 +1318,78 @@ TEST_F(PedidoSalvo, CancelarVendaComBaixaEmCreditoBancarioRecusado)
         const QString slip = numero(primeira) + QStringLiteral("/01");
         mensagens().limpar();
 
-        mensagens().responder({ RespSim, RespOK });
-        EXPECT_FALSE(Cancela_Documento(primeira, true));
-        EXPECT_TRUE(mensagens().exibiu(
-            QStringLiteral("A conta a receber Nr ") + slip + QStringLiteral(" foi baixada com crédito bancário")))
-            << mensagens().registros().last().texto.toStdString();
-        EXPECT_EQ(valorSql(QStringLiteral("select CANCELADO from VEN_BASIC where CHAVE_TABELA = %1").arg(primeira)),
-            QStringLiteral("N"));
-        EXPECT_EQ(valorSql(QStringLiteral("select count(*) from DUP_REC where CHAVE_TABELA_VENDA = %1").arg(primeira)),
-            QStringLiteral("3"));
+        cancelarVendaRecusado(primeira, slip + QStringLiteral(" foi baixada com crédito bancário"));
         EXPECT_EQ(valorSql(QStringLiteral("select list(VALOR, ' ') from MOV_BANC")), QString::fromUtf8(caso.creditos));
 
-        mensagens().responder({ RespSim, RespOK });
-        ASSERT_TRUE(BaixarDocumento(QStringLiteral("Quitada"), hojeNaTela, slip));
-        mensagens().responder({ RespSim, RespOK });
-        EXPECT_TRUE(Cancela_Documento(primeira, true)) << mensagens().inesperadas().join(u'|').toStdString();
-        EXPECT_EQ(valorSql(QStringLiteral("select count(*) from DUP_REC where CHAVE_TABELA_VENDA = %1").arg(primeira)),
-            QStringLiteral("0"));
+        cancelarBaixaEVenda(primeira, slip);
         // The credits left are each the settlements that name them.
         EXPECT_EQ(valorSql(QStringLiteral("select count(*) from MOV_BANC M where M.VALOR <> (select coalesce(sum("
                                           "D.VALOR_RECEBIDO), 0) from DUP_REC D where D.NUMERO_LCTO_BANC = "
                                           "M.CHAVE_MOV_BANC and D.SITUACAO = 'Q')")),
             QStringLiteral("0"));
+        mensagens().limpar();
+    }
+}
+
+// The first slip (33,34) of a sale paid with a post-dated cheque: in one batch with another sale's slip and the
+// client's credit of 4,53 (one cheque of 62,15 for the three), or alone (a cheque of 33,34). Cancelling the sale is
+// refused naming the slip and the cheque: deleted with the sale, the slip left the cheque held for more than its rows
+// received (62,15 for 28,81), or for no row at all. Once the settlement is cancelled (its cheque with it) the sale is
+// cancelled.
+TEST_F(PedidoSalvo, CancelarVendaComBaixaEmChequePreRecusado)
+{
+    ASSERT_TRUE(teste::abrirTurnoDeHoje(mensagens(), "01"));
+    const auto semRegistro = qScopeGuard([] { registrarRegistroChequePre({}); });
+    registrarRegistroChequePre({ [](const ChequePreDatado& c) -> std::optional<ChequePreDatado> { return c; },
+        [](const ChequePreDatado& c, TDescTransacao& t) -> qint64 {
+            InsereRegisto(QStringLiteral("CHEQ_PRE"),
+                { QStringLiteral("CHAVE_CHEQ_PRE"), QStringLiteral("VALOR_CHEQ"), QStringLiteral("OBS"),
+                    QStringLiteral("CODIGO_CLIENTE"), QStringLiteral("NUMERO_CHEQ"), QStringLiteral("SITUACAO") },
+                { c.chave, QVariant::fromValue(c.valor), c.observacao, c.codigoCliente.toInt(),
+                    QStringLiteral("000%1").arg(c.chave), QStringLiteral("A") },
+                t);
+            return c.chave;
+        } });
+    const QString hojeNaTela = hoje.toString(QStringLiteral("dd/MM/yyyy"));
+    const auto cheques = [this] {
+        return valorSql(QStringLiteral("select list(VALOR_CHEQ, ' ') from (select * from CHEQ_PRE order by "
+                                       "CHAVE_CHEQ_PRE)"));
+    };
+    const struct {
+        const char* nome;
+        bool lote;
+        const char* emCheques;
+    } casos[] = { { "em lote, com o haver do cliente", true, "62.15" }, { "sozinha", false, "33.34" } };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        const auto [primeira, segunda] = duasVendasNovas("CHEQ_PRE");
+        if (caso.lote) {
+            executarSql({ "INSERT INTO DUP_REC (ORDEM, NUMERO_DUPLIC, CODIGO_CLIENTE, VALOR, VR_NF, SITUACAO, FILIAL, "
+                          "FORMA_PG, CHAVE_TABELA_VENDA) VALUES (900, 'HAV3', 2, -4.53, 0, 'A', 1, 1, 0)" });
+            PedidoBaixaMarcadas p;
+            p.ordens = { primeiraParcela(primeira), primeiraParcela(segunda), 900 };
+            p.dataPagamento = hojeNaTela;
+            p.forma = QStringLiteral("02 - Carteira Cheq Pre");
+            p.vencimentoSaldo = hojeNaTela;
+            entradas().digitar(QStringLiteral("1"));
+            mensagens().responder({ RespSim, RespSim, RespOK });
+            ASSERT_TRUE(Baixa_Duplicatas_Marcadas(p)) << mensagens().inesperadas().join(u'|').toStdString();
+        } else {
+            PedidoBaixaDuplicata p = baixaDaPrimeiraParcela(primeira, QStringLiteral("02 - Carteira Cheq Pre"));
+            p.favorecerFornecedor = false;
+            entradas().digitar(QStringLiteral("1"));
+            mensagens().responder({ RespSim, RespSim, RespOK });
+            ASSERT_TRUE(Baixa_Duplicata_Receber(p).baixada) << mensagens().inesperadas().join(u'|').toStdString();
+        }
+        ASSERT_EQ(cheques(), QString::fromLatin1(caso.emCheques));
+        const QString slip = numero(primeira) + QStringLiteral("/01");
+        mensagens().limpar();
+
+        cancelarVendaRecusado(primeira, slip + QStringLiteral(" foi baixada com o cheque pré-datado 000"));
+        EXPECT_EQ(cheques(), QString::fromLatin1(caso.emCheques));
+
+        cancelarBaixaEVenda(primeira, slip);
+        EXPECT_EQ(cheques(), QString());
         mensagens().limpar();
     }
 }
@@ -1342,12 +1438,7 @@ TEST_F(PedidoSalvo, SemControleDoCaixaVendaComBaixaRecusada)
                                           "COALESCE(VALOR_RECEBIDO, 0), ' ') from DUP_REC")),
             antes);
 
-        mensagens().responder({ RespSim, RespOK });
-        ASSERT_TRUE(BaixarDocumento(QStringLiteral("Quitada"), hojeNaTela, slip));
-        mensagens().responder({ RespSim, RespOK });
-        EXPECT_TRUE(Cancela_Documento(primeira, true)) << mensagens().inesperadas().join(u'|').toStdString();
-        EXPECT_EQ(valorSql(QStringLiteral("select count(*) from DUP_REC where CHAVE_TABELA_VENDA = %1").arg(primeira)),
-            QStringLiteral("0"));
+        cancelarBaixaEVenda(primeira, slip);
         EXPECT_EQ(valorSql(QStringLiteral("select count(*) from DUP_REC where SITUACAO = 'Q'")), QStringLiteral("0"));
         mensagens().limpar();
     }
