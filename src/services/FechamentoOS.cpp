@@ -139,9 +139,11 @@ std::optional<QList<ChequePreDatado>> ValidaChequePrePed(
         return QList<ChequePreDatado> {};
     const QString cpf = MostraCampo_Txt(QStringLiteral("CLIENTES"), QStringLiteral("CODIGO_CLIENTE"),
         QString::number(cliente.codigo), QStringLiteral("CGC_CPF"));
-    QList<ChequePreDatado> cheques
+    const std::optional<QList<ChequePreDatado>> cheques
         = Recebe_Cheques_PreDatados(QString::number(cliente.codigo), cpf, false, plano.valor, numeroDocumento);
-    if (cheques.isEmpty()) {
+    if (!cheques)
+        return std::nullopt;
+    if (cheques->isEmpty()) {
         recusaOS(
             QStringLiteral("Lançamento do cheque pré-datado obrigatório."), QStringLiteral("ERRO CHEQUE PRÉ-DATADO"));
         return std::nullopt;

@@ -169,7 +169,11 @@ RespostaBaixaDuplicata Baixa_Duplicata_Receber(const PedidoBaixaDuplicata& p)
         const QString cpf = Consulta_Valor_SQL(
             QStringLiteral("SELECT CGC_CPF FROM CLIENTES WHERE CODIGO_CLIENTE = ?"), { dup->cliente })
                                 .toString();
-        cheques = Recebe_Cheques_PreDatados(QString::number(dup->cliente), cpf, true, valores.recebido, dup->numero);
+        const auto recebidos
+            = Recebe_Cheques_PreDatados(QString::number(dup->cliente), cpf, true, valores.recebido, dup->numero);
+        if (!recebidos)
+            return resposta;
+        cheques = *recebidos;
     }
 
     Etapa etapa;

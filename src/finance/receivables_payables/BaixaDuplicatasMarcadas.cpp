@@ -360,7 +360,10 @@ bool Baixa_Duplicatas_Marcadas(const PedidoBaixaMarcadas& p)
         const QString cpf = Consulta_Valor_SQL(
             QStringLiteral("SELECT CGC_CPF FROM CLIENTES WHERE CODIGO_CLIENTE = ?"), { primeira.cliente })
                                 .toString();
-        cheques = Recebe_Cheques_PreDatados(QString::number(primeira.cliente), cpf, true, recebido, {});
+        const auto recebidos = Recebe_Cheques_PreDatados(QString::number(primeira.cliente), cpf, true, recebido, {});
+        if (!recebidos)
+            return false;
+        cheques = *recebidos;
         if (cheques.isEmpty())
             return recusaBaixaDuplicatasMarcadas(
                 QStringLiteral("A Transação será cancelada.|Lançamento de cheque pre obrigatório!"),

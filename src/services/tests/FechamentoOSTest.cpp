@@ -195,6 +195,17 @@ TEST_F(FechamentoOS, PrimeiraLinhaEChequePreDatado)
     mensagens().responder({ RespNao, RespOK });
     EXPECT_FALSE(ValidaChequePrePed(7, ClienteOS {}, cheque, QStringLiteral("OS01-1")).has_value());
     EXPECT_EQ(mensagens().registros().last().texto, QStringLiteral("Lançamento do cheque pré-datado obrigatório."));
+    // A cheque typed for less than its plan row: the order is not closed on it.
+    registrarRegistroChequePre({ [](const ChequePreDatado& c) {
+                                    ChequePreDatado digitado = c;
+                                    digitado.valor = Decimal(40);
+                                    return std::optional(digitado);
+                                },
+        [](const ChequePreDatado&, TDescTransacao&) { return qint64(0); } });
+    mensagens().responder({ RespSim, RespOK });
+    EXPECT_FALSE(ValidaChequePrePed(7, ClienteOS {}, cheque, QStringLiteral("OS01-1")).has_value());
+    EXPECT_TRUE(mensagens().registros().last().texto.startsWith(
+        QStringLiteral("Foram lançados 1 de 1 cheque(s) pré-datado(s), somando 40,00, e o valor recebido é 50,00.")));
 }
 
 } // namespace

@@ -5,10 +5,12 @@
 #include "shared/data/EscritaLogada.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
+#include "shared/data/TransacaoAvulsa.h"
 #include "shared/data/ValoresSql.h"
 #include "shared/financeiro/Parcelamento.h"
 #include "shared/mensagens/Dialogos.h"
 #include "shared/mensagens/ExibeMsg.h"
+#include "shared/numeros/FormatoNumero.h"
 
 #include <QSqlQuery>
 
@@ -75,11 +77,39 @@ bool Exclui_CheqPre_DaVenda(qint64 chaveVenda)
     }
 }
 
+namespace {
+
+// The cheque a settlement's rows name when `chave` is one written after it with it (the rows name only the first);
+// `chave` itself otherwise. The nearest key below it of the same client, entry and note that a row names, when that
+// settlement's cheques reach `chave`.
+qint64 chequeNomeadoDaBaixa(qint64 chave)
+{
+    QSqlQuery anteriores = Executa_Select(
+        QStringLiteral(
+            "SELECT C.CHAVE_CHEQ_PRE, IIF(EXISTS (SELECT 1 FROM DUP_REC D WHERE TRIM(D.NUMERO_LCTO_CHEQ_PRE) = "
+            "CAST(C.CHAVE_CHEQ_PRE AS VARCHAR(10))), 'S', 'N') FROM CHEQ_PRE C JOIN CHEQ_PRE E ON "
+            "E.CHAVE_CHEQ_PRE = ? WHERE C.CHAVE_CHEQ_PRE < E.CHAVE_CHEQ_PRE AND C.CODIGO_CLIENTE IS NOT DISTINCT FROM "
+            "E.CODIGO_CLIENTE AND C.DATA_ENTRADA IS NOT DISTINCT FROM E.DATA_ENTRADA AND C.OBS IS NOT DISTINCT FROM "
+            "E.OBS ORDER BY C.CHAVE_CHEQ_PRE DESC ROWS 50"),
+        { chave });
+    while (anteriores.next()) {
+        if (textoDoCampo(anteriores, 1) != QLatin1String("S"))
+            continue;
+        const qint64 nomeado = anteriores.value(0).toLongLong();
+        TransacaoAvulsa leitura;
+        return Cheques_Da_Baixa(nomeado, leitura.transacao()).contains(chave) ? nomeado : chave;
+    }
+    return chave;
+}
+
+} // namespace
+
 bool CheqPre_Vinculado_Duplicata(qint64 chaveCheque, bool exibir)
 {
-    QSqlQuery q = Executa_Select(
-        QStringLiteral("SELECT FIRST 1 NUMERO_DUPLIC FROM DUP_REC WHERE NUMERO_LCTO_CHEQ_PRE = ?"),
-        { QString::number(chaveCheque) });
+    // A settlement paid with several cheques holds every one of them, though its rows name the first.
+    QSqlQuery q
+        = Executa_Select(QStringLiteral("SELECT FIRST 1 NUMERO_DUPLIC FROM DUP_REC WHERE NUMERO_LCTO_CHEQ_PRE = ?"),
+            { QString::number(chequeNomeadoDaBaixa(chaveCheque)) });
     if (!q.next())
         return false;
     if (exibir)
@@ -89,7 +119,7 @@ bool CheqPre_Vinculado_Duplicata(qint64 chaveCheque, bool exibir)
     return true;
 }
 
-QList<ChequePreDatado> Recebe_Cheques_PreDatados(const QString& codigoCliente, const QString& cpfCnpj,
+std::optional<QList<ChequePreDatado>> Recebe_Cheques_PreDatados(const QString& codigoCliente, const QString& cpfCnpj,
     bool perguntarQuantidade, const Decimal& total, const QString& documento)
 {
     int quantidade = 1;
@@ -102,18 +132,19 @@ QList<ChequePreDatado> Recebe_Cheques_PreDatados(const QString& codigoCliente, c
     if (ExibeMsg(QStringLiteral("Deseja informar os dados do cheque pré-datado?"),
             QStringLiteral("BAIXA DE CHEQUE PRÉ-DATADO"), MsgPergunta)
         != RespSim)
-        return {};
+        return QList<ChequePreDatado> {};
     if (!Registro_ChequePre_Disponivel()) {
         ExibeMsg(QStringLiteral("O cadastro de cheques pré-datados não está disponível nesta instalação."),
             QStringLiteral("CHEQUE PRÉ-DATADO"), MsgAviso);
-        return {};
+        return QList<ChequePreDatado> {};
     }
     const QList<Decimal> partes = DivideEmParcelas(total, quantidade, 2);
     if (partes.isEmpty()) {
         ExibeMsg(Mensagem_Divisao_Parcelas(total, quantidade), QStringLiteral("CHEQUE PRÉ-DATADO"), MsgErro);
-        return {};
+        return QList<ChequePreDatado> {};
     }
     QList<ChequePreDatado> cheques;
+    Decimal soma;
     for (int i = 0; i < quantidade; ++i) {
         ChequePreDatado c;
         c.codigoCliente = codigoCliente;
@@ -122,8 +153,22 @@ QList<ChequePreDatado> Recebe_Cheques_PreDatados(const QString& codigoCliente, c
         c.valor = partes.at(i);
         c.observacao = (QStringLiteral("CTA A REC DOC NR.:") + documento).left(30);
         // A register closed without saving leaves that cheque out; the next one still opens.
-        if (std::optional<ChequePreDatado> digitado = registro().digitar(c))
+        if (std::optional<ChequePreDatado> digitado = registro().digitar(c)) {
+            soma += digitado->valor;
             cheques << *digitado;
+        }
+    }
+    // The settlement books the whole total as received by these cheques: some of them left out, or typed with
+    // other values, and the register would hold less (or more) than the receivables say was paid.
+    if (!cheques.isEmpty() && (cheques.size() < quantidade || soma != total)) {
+        ExibeMsg(QStringLiteral("Foram lançados %1 de %2 cheque(s) pré-datado(s), somando %3, e o valor recebido é "
+                                "%4.|Lance todos os cheques no valor recebido. Nada foi gravado.")
+                     .arg(cheques.size())
+                     .arg(quantidade)
+                     .arg(formatarComMascara(soma, QStringLiteral(",##0.00")),
+                         formatarComMascara(total, QStringLiteral(",##0.00"))),
+            QStringLiteral("BAIXA DE CHEQUE PRÉ-DATADO"), MsgErro);
+        return std::nullopt;
     }
     return cheques;
 }

@@ -52,8 +52,9 @@ bool Registro_ChequePre_Disponivel();
 // (with `perguntarQuantidade`; 0 or no answer counts as 1), whether to enter them, then each cheque typed on
 // the register prefilled with the client, today, its share of the total (the last one takes the cents the
 // division leaves) and "CTA A REC DOC NR.:" + document. Empty when declined, cancelled or when the register
-// is not part of this installation (told).
-QList<ChequePreDatado> Recebe_Cheques_PreDatados(const QString& codigoCliente, const QString& cpfCnpj,
+// is not part of this installation (told). Nothing when some cheques were typed but not all of them, or not for the
+// total (told): the caller gives the settlement up, for the cheques would not hold what it books as received.
+std::optional<QList<ChequePreDatado>> Recebe_Cheques_PreDatados(const QString& codigoCliente, const QString& cpfCnpj,
     bool perguntarQuantidade, const Decimal& total, const QString& documento);
 
 // Writes the received cheques inside the caller's transaction (they go with its rollback), with consecutive keys no

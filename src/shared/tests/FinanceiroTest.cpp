@@ -66,8 +66,9 @@ TEST_F(FinanceiroTest, ChequesPreDatadosNaTransacaoDoChamador)
     };
     registrarJanelasDialogos(janelas);
     mensagens().responder(RespSim);
-    const QList<ChequePreDatado> cheques = Recebe_Cheques_PreDatados(
-        QStringLiteral("1"), QStringLiteral("123.456.789-09"), true, Decimal::fromString(u"100.00"), QStringLiteral("4321-A"));
+    const QList<ChequePreDatado> cheques = Recebe_Cheques_PreDatados(QStringLiteral("1"),
+        QStringLiteral("123.456.789-09"), true, Decimal::fromString(u"100.00"), QStringLiteral("4321-A"))
+                                               .value_or(QList<ChequePreDatado> {});
     ASSERT_EQ(cheques.size(), 3);
     // The program's one instalment rule: the cents the division leaves go from the first cheque on.
     EXPECT_EQ(cheques[0].valor.toString(2), QStringLiteral("33.34"));
@@ -85,11 +86,13 @@ TEST_F(FinanceiroTest, ChequesPreDatadosNaTransacaoDoChamador)
     EXPECT_EQ(valor("SELECT COUNT(*) FROM CHEQ_PRE"), QStringLiteral("0"));
 
     mensagens().responder(RespNao);
-    EXPECT_TRUE(Recebe_Cheques_PreDatados(QStringLiteral("1"), {}, false, Decimal(10), QStringLiteral("1")).isEmpty());
+    EXPECT_TRUE(
+        Recebe_Cheques_PreDatados(QStringLiteral("1"), {}, false, Decimal(10), QStringLiteral("1")).value().isEmpty());
     // Without the register the function is said to be unavailable.
     registrarRegistroChequePre({});
     mensagens().responder({ RespSim, RespOK });
-    EXPECT_TRUE(Recebe_Cheques_PreDatados(QStringLiteral("1"), {}, false, Decimal(10), QStringLiteral("1")).isEmpty());
+    EXPECT_TRUE(
+        Recebe_Cheques_PreDatados(QStringLiteral("1"), {}, false, Decimal(10), QStringLiteral("1")).value().isEmpty());
     EXPECT_TRUE(mensagens().exibiu(QStringLiteral("não está disponível")));
 }
 

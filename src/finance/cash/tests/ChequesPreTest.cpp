@@ -405,6 +405,26 @@ TEST_F(ChequesPreTest, ExclusaoBloqueadaPorDuplicataOuVenda)
     mensagens().responder(RespSim);
     EXPECT_TRUE(Exclui_Cheque_Pre(livre));
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM CHEQ_PRE")), QStringLiteral("2"));
+
+    // A settlement of 30,00 paid with two cheques names the first: the second is held by it as well; a cheque of the
+    // same client and note written after them is not.
+    QList<qint64> daBaixa;
+    for (const auto& [numero, valorCheque] :
+        { std::pair { "000064", "20,00" }, { "000065", "10,00" }, { "000066", "5,00" } }) {
+        ChequePre c = cheque(numero, valorCheque);
+        c.observacao = QStringLiteral("CTA A REC DOC NR.:D-2");
+        daBaixa << grava(c);
+    }
+    const std::string baixa = "INSERT INTO DUP_REC (ORDEM, NUMERO_DUPLIC, SITUACAO, VALOR_RECEBIDO, "
+                              "NUMERO_LCTO_CHEQ_PRE) VALUES (901, 'D-2', 'Q', 30, '"
+        + std::to_string(daBaixa[0]) + "')";
+    executarSql({ baixa.c_str() });
+    mensagens().responder({ RespOK, RespOK });
+    EXPECT_FALSE(Exclui_Cheque_Pre(daBaixa[1]));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Cheque pré-datado vinculado ao documento a receber Nr.:D-2.")));
+    mensagens().responder(RespSim);
+    EXPECT_TRUE(Exclui_Cheque_Pre(daBaixa[2]));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM CHEQ_PRE")), QStringLiteral("4"));
 }
 
 TEST_F(ChequesPreTest, ChequesDevolvidos)

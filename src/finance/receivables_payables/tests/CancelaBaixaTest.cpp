@@ -138,6 +138,17 @@ protected:
         mensagens().responder({ RespSim, RespSim, RespOK });
         return Baixa_Duplicata_Receber(p).baixada;
     }
+    // P000090/01 and P000091/01 paid whole in one batch with post-dated cheques, the questions answered.
+    bool baixarOsDoisComCheques()
+    {
+        PedidoBaixaMarcadas lote;
+        lote.ordens = { 1, 2 };
+        lote.valorRecebido = QStringLiteral("150,00");
+        lote.dataPagamento = QStringLiteral("07/03/2024");
+        lote.forma = QStringLiteral("02 - Carteira Cheq Pre");
+        mensagens().responder({ RespSim, RespSim, RespOK });
+        return Baixa_Duplicatas_Marcadas(lote);
+    }
     bool cancelar(const char* numero)
     {
         return BaixarDocumento(QStringLiteral("Quitada"), QStringLiteral("07/03/2024"), QString::fromLatin1(numero));
@@ -604,13 +615,7 @@ TEST_F(CancelaBaixa, ChequesDaBaixaSaemTodosComOutraEstacaoLancandoOutroCheque)
         if (QString::fromLatin1(caso.nome) == QLatin1String("sozinha")) {
             ASSERT_TRUE(baixar91ComCheque()) << mensagens().inesperadas().join(u'|').toStdString();
         } else {
-            PedidoBaixaMarcadas lote;
-            lote.ordens = { 1, 2 };
-            lote.valorRecebido = QStringLiteral("150,00");
-            lote.dataPagamento = QStringLiteral("07/03/2024");
-            lote.forma = QStringLiteral("02 - Carteira Cheq Pre");
-            mensagens().responder({ RespSim, RespSim, RespOK });
-            ASSERT_TRUE(Baixa_Duplicatas_Marcadas(lote)) << mensagens().inesperadas().join(u'|').toStdString();
+            ASSERT_TRUE(baixarOsDoisComCheques()) << mensagens().inesperadas().join(u'|').toStdString();
         }
         outra.reset();
         ASSERT_EQ(cheques(), QString::fromLatin1(caso.baixados));
@@ -622,6 +627,50 @@ TEST_F(CancelaBaixa, ChequesDaBaixaSaemTodosComOutraEstacaoLancandoOutroCheque)
         EXPECT_TRUE(cancelar("P000091/01")) << mensagens().inesperadas().join(u'|').toStdString();
         EXPECT_EQ(cheques(), QStringLiteral("11:9.00"));
         EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM DUP_REC WHERE SITUACAO = 'Q'")), QStringLiteral("0"));
+    }
+}
+
+// A settlement paid with two post-dated cheques whose registers do not hold what it receives: the second register
+// closed without saving, or a cheque typed for another value. Alone and in a batch, the settlement is refused in words
+// before anything is written (it booked the whole value as received by the one cheque written).
+TEST_F(CancelaBaixa, ChequesQueNaoSomamORecebidoRecusamABaixa)
+{
+    chequesPorBaixa(2);
+    const QString antes = tabelas();
+    const struct {
+        const char* registro;
+        std::function<std::optional<ChequePreDatado>(const ChequePreDatado&, int)> digitar;
+        const char* lancados;
+    } registros[] = {
+        { "o segundo fechado sem gravar",
+            [](const ChequePreDatado& c, int i) { return i == 1 ? std::optional(c) : std::nullopt; }, "1 de 2" },
+        { "um de outro valor",
+            [](const ChequePreDatado& c, int i) {
+                ChequePreDatado digitado = c;
+                if (i == 2)
+                    digitado.valor += Decimal(1);
+                return std::optional(digitado);
+            },
+            "2 de 2" },
+    };
+    for (const auto& r : registros) {
+        for (const bool emLote : { false, true }) {
+            SCOPED_TRACE(std::string(r.registro) + (emLote ? ", em lote" : ", sozinha"));
+            int digitados = 0;
+            qint64 chave = 900;
+            registrarRegistroChequePre({ [&](const ChequePreDatado& c) { return r.digitar(c, ++digitados); },
+                [&](const ChequePreDatado& c, TDescTransacao& t) -> qint64 {
+                    InsereRegisto(QStringLiteral("CHEQ_PRE"),
+                        { QStringLiteral("CHAVE_CHEQ_PRE"), QStringLiteral("VALOR_CHEQ"), QStringLiteral("OBS"),
+                            QStringLiteral("CODIGO_CLIENTE") },
+                        { ++chave, QVariant::fromValue(c.valor), c.observacao, c.codigoCliente.toInt() }, t);
+                    return chave;
+                } });
+            EXPECT_FALSE(emLote ? baixarOsDoisComCheques() : baixar91ComCheque());
+            EXPECT_TRUE(mensagens().exibiu(QStringLiteral("Foram lançados ") + QString::fromLatin1(r.lancados)))
+                << mensagens().inesperadas().join(u'|').toStdString();
+            EXPECT_EQ(tabelas(), antes);
+        }
     }
 }
 

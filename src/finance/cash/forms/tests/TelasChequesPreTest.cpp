@@ -85,7 +85,8 @@ TEST_F(TelasChequesPre, ModoExternoNaUnidadeDoChamador)
     });
     mensagens().responder(RespSim);
     const QList<ChequePreDatado> cheques
-        = Recebe_Cheques_PreDatados(QStringLiteral("10"), {}, false, Decimal(120), QStringLiteral("55"));
+        = Recebe_Cheques_PreDatados(QStringLiteral("10"), {}, false, Decimal(120), QStringLiteral("55"))
+              .value_or(QList<ChequePreDatado> {});
     ASSERT_EQ(cheques.size(), 1);
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM CHEQ_PRE")), QStringLiteral("0")) << "nothing written yet";
     // ... written in it, and gone with its rollback.
@@ -102,8 +103,9 @@ TEST_F(TelasChequesPre, ModoExternoNaUnidadeDoChamador)
     // Cancelled: no cheque.
     naTelaModal([](TF_CheqPre& tela) { tela.BtnCancelarClick(); });
     mensagens().responder(RespSim);
-    EXPECT_TRUE(
-        Recebe_Cheques_PreDatados(QStringLiteral("10"), {}, false, Decimal(120), QStringLiteral("55")).isEmpty());
+    EXPECT_TRUE(Recebe_Cheques_PreDatados(QStringLiteral("10"), {}, false, Decimal(120), QStringLiteral("55"))
+                    .value()
+                    .isEmpty());
 }
 
 TEST_F(TelasChequesPre, MarcadosNaConsultaDepositados)
