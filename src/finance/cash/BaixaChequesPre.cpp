@@ -69,19 +69,6 @@ std::optional<Cheque> leCheque(qint64 chave)
 }
 
 // The settled payables whose payment forms gave the cheque to their supplier, by number; empty when none did.
-QStringList pagasPeloCheque(qint64 chave)
-{
-    QSqlQuery q
-        = Executa_Select(QStringLiteral("SELECT DISTINCT D.NUMERO_DOC FROM DUP_PAG_TIPO_PGTO F JOIN DUP_PAG D ON "
-                                        "D.CHAVE_DUP_PAG = F.CHAVE_DUP_PAG WHERE F.CHAVE_CHEQ_PRE = ? AND "
-                                        "D.SITUACAO = 'Q'"),
-            { chave });
-    QStringList numeros;
-    while (q.next())
-        numeros << textoDoCampo(q, 0).trimmed();
-    return numeros;
-}
-
 // A cheque given to a supplier in payment stays given while the payables it paid stay paid: taken back alone it would
 // pay them and another document again.
 QString recusaDoRepassado(const Cheque& c, const QStringList& pagas)
@@ -337,6 +324,19 @@ int Baixa_Cheques_Por_Vencimento(const QDate& dataBaixa, const QDate& deposito)
     return static_cast<int>(cheques.size());
 }
 
+QStringList Duplicatas_Pagas_Pelo_Cheque(qint64 chave)
+{
+    QSqlQuery q
+        = Executa_Select(QStringLiteral("SELECT DISTINCT D.NUMERO_DOC FROM DUP_PAG_TIPO_PGTO F JOIN DUP_PAG D ON "
+                                        "D.CHAVE_DUP_PAG = F.CHAVE_DUP_PAG WHERE F.CHAVE_CHEQ_PRE = ? AND "
+                                        "D.SITUACAO = 'Q'"),
+            { chave });
+    QStringList numeros;
+    while (q.next())
+        numeros << textoDoCampo(q, 0).trimmed();
+    return numeros;
+}
+
 bool Cancela_Baixa_Cheque_Pre(qint64 chave)
 {
     const std::optional<Cheque> c = leCheque(chave);
@@ -346,7 +346,7 @@ bool Cancela_Baixa_Cheque_Pre(qint64 chave)
         ExibeMsg(QStringLiteral("O cheque não foi baixado. Impossível cancelar baixa."), kTituloCancelar, MsgErro);
         return false;
     }
-    if (const QStringList pagas = pagasPeloCheque(chave); !pagas.isEmpty()) {
+    if (const QStringList pagas = Duplicatas_Pagas_Pelo_Cheque(chave); !pagas.isEmpty()) {
         ExibeMsg(recusaDoRepassado(*c, pagas), kTituloCancelar, MsgErro);
         return false;
     }
@@ -366,7 +366,7 @@ bool Cancela_Baixa_Cheque_Pre(qint64 chave)
             // A payment made with it meanwhile on another workstation keeps it given.
             {
                 const TransacaoEmUso emUso(t);
-                if (const QStringList pagas = pagasPeloCheque(chave); !pagas.isEmpty())
+                if (const QStringList pagas = Duplicatas_Pagas_Pelo_Cheque(chave); !pagas.isEmpty())
                     throw ChequeJaMudou(recusaDoRepassado(*c, pagas));
             }
             if (deposito) {

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // The settlements of post-dated cheques (CHEQ_PRE): the marked ones deposited into a bank account (one "DC"
 // credit each) or passed to a supplier, one cheque on a date, the open ones of a deposit date, and the
@@ -32,6 +33,9 @@ bool Baixa_Cheque_Pre(qint64 chave, const QDate& data);
 // Settles every open cheque of the deposit date on the settlement date after the question; the number
 // settled (0 when none or declined, told).
 int Baixa_Cheques_Por_Vencimento(const QDate& baixa, const QDate& deposito);
+
+// The numbers of the settled payables the cheque paid, given to their supplier (empty: none).
+QStringList Duplicatas_Pagas_Pelo_Cheque(qint64 chave);
 
 // Reopens a settled cheque (right CPRE_CAN_BX, open register of its settlement date) and deletes its own
 // deposit credit (its number, amount, type "DC" and settlement date), recomputing that account. A cheque that paid

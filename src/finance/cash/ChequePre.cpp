@@ -1,10 +1,13 @@
 #include "finance/cash/ChequePre.h"
 
+#include "finance/cash/BaixaChequesPre.h"
+
 #include "shared/auditoria/Auditoria.h"
 #include "shared/caixa/EstadoCaixa.h"
 #include "shared/caixa/TomadaDiaCaixa.h"
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
+#include "shared/data/Concorrencia.h"
 #include "shared/data/EscritaLogada.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
@@ -301,6 +304,16 @@ bool Exclui_Cheque_Pre(qint64 chave)
     if (!data.isValid() || !Verifica_Caixa_Aberto(data.toString(QStringLiteral("dd/MM/yyyy")), {}, true, {}))
         return false;
     const LancamentoNoCaixa caixa(data);
+    const auto recusaDoRepassado = [&c](const QStringList& pagas) {
+        return QStringLiteral("O cheque pré-datado Nr. %1 pagou as duplicatas a pagar %2.|Cancele a baixa delas em "
+                              "Contas a Pagar.||Não é possível excluir esse cheque pré-datado.")
+            .arg(c->numero.trimmed(), pagas.join(QStringLiteral(", ")));
+    };
+    // Given to a supplier in payment, it is what those payables were paid with.
+    if (const QStringList pagas = Duplicatas_Pagas_Pelo_Cheque(chave); !pagas.isEmpty()) {
+        ExibeMsg(recusaDoRepassado(pagas), kTituloCheque, MsgErro);
+        return false;
+    }
     if (CheqPre_Vinculado_Duplicata(chave, true)) {
         ExibeMsg(QStringLiteral("Não é possível excluir esse cheque pré-datado."), kTituloCheque, MsgErro);
         return false;
@@ -321,6 +334,20 @@ bool Exclui_Cheque_Pre(qint64 chave)
     try {
         UnidadeDeTrabalho unidade;
         caixa.tomar(unidade);
+        // Decided again on the row this unit holds: another workstation may have given it in payment or settled it
+        // while the question was on screen.
+        if (Altera_Se_Na_Situacao(QStringLiteral("UPDATE CHEQ_PRE SET SITUACAO = SITUACAO WHERE CHAVE_CHEQ_PRE = ? AND "
+                                                 "COALESCE(SITUACAO, '') = ?"),
+                { chave, textoDoCampo(estado, 0) }, unidade)
+            != 1)
+            throw Erro(QStringLiteral("O cheque pré-datado Nr. %1 foi alterado em outra estação: consulte-o de novo. "
+                                      "Nada foi excluído.")
+                           .arg(c->numero.trimmed()));
+        {
+            const TransacaoEmUso emUso(unidade);
+            if (const QStringList pagas = Duplicatas_Pagas_Pelo_Cheque(chave); !pagas.isEmpty())
+                throw Erro(recusaDoRepassado(pagas));
+        }
         Auditoria_Sistema(QStringLiteral("E"),
             QStringLiteral("EXCLUIU CHEQUE PRÉ-DATADO / ") + c->numero + QStringLiteral(" - ") + textoValorChequePre(c->valor),
             unidade);

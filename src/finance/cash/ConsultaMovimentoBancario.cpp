@@ -1,8 +1,10 @@
 #include "finance/cash/ConsultaMovimentoBancario.h"
 
+#include "finance/cash/MovimentoBancario.h"
 #include "shared/auditoria/Auditoria.h"
 #include "shared/core/Erros.h"
 #include "shared/data/EscritaLogada.h"
+#include "shared/data/RepeteSeConflito.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/data/ValoresSql.h"
@@ -26,14 +28,6 @@ void reprocessaConta(const QString& conta)
         Reprocessa_Movimento_Bancario(conta.trimmed(), true);
 }
 
-QString situacaoGravada(qint64 chave, TDescTransacao& t)
-{
-    const TransacaoEmUso emUso(t);
-    return Consulta_Valor_SQL(QStringLiteral("SELECT SITUACAO FROM MOV_BANC WHERE CHAVE_MOV_BANC = ?"), { chave })
-        .toString()
-        .trimmed();
-}
-
 QString documentoGravado(qint64 chave, TDescTransacao& t)
 {
     const TransacaoEmUso emUso(t);
@@ -44,6 +38,7 @@ QString documentoGravado(qint64 chave, TDescTransacao& t)
 
 // The settlement refused as a whole: nothing of it is kept.
 struct JaBaixado { };
+struct Excluido { };
 
 } // namespace
 
@@ -114,18 +109,30 @@ bool Baixa_Movimentos_Marcados(const QList<qint64>& marcados, qint64 atual, cons
         return false;
     const QList<qint64> chaves = marcados.isEmpty() ? QList<qint64> { atual } : marcados;
     try {
-        UnidadeDeTrabalho unidade;
-        if (situacaoGravada(chaves.first(), unidade) == QLatin1String("OK"))
-            throw JaBaixado {};
-        for (const qint64 chave : chaves) {
-            AlteraRegistro(QStringLiteral("MOV_BANC"), QStringLiteral("SITUACAO"), QStringLiteral("OK"),
-                Condicao(QStringLiteral(" where CHAVE_MOV_BANC = ?"), { chave }), unidade);
-            Auditoria_Sistema(QStringLiteral("A"),
-                QStringLiteral("BAIXOU DOC. MOV. BANC. NRO. ") + documentoGravado(chave, unidade), unidade);
-        }
-        unidade.commit();
+        // Every marked row decided as its unit holds it (another workstation may have compensated, edited or deleted
+        // one since the list was read); a conflict runs the unit again.
+        Repete_Se_Conflito([&] {
+            UnidadeDeTrabalho unidade;
+            for (const qint64 chave : chaves) {
+                switch (Toma_Movimento_Nao_Baixado(chave, true, unidade)) {
+                case TomadaMovimento::Baixada:
+                    throw JaBaixado {};
+                case TomadaMovimento::Excluida:
+                    throw Excluido {};
+                case TomadaMovimento::Tomada:
+                    break;
+                }
+                Auditoria_Sistema(QStringLiteral("A"),
+                    QStringLiteral("BAIXOU DOC. MOV. BANC. NRO. ") + documentoGravado(chave, unidade), unidade);
+            }
+            unidade.commit();
+        });
     } catch (const JaBaixado&) {
         ExibeMsg(QStringLiteral("O documento já foi baixado."), QStringLiteral("ERRO BAIXAR DOC."), MsgErro);
+        return false;
+    } catch (const Excluido&) {
+        ExibeMsg(QStringLiteral("Um documento marcado foi excluído em outra estação: consulte de novo. Nada foi baixado."),
+            QStringLiteral("ERRO BAIXAR DOC."), MsgErro);
         return false;
     } catch (const AbortoSilencioso&) {
         return false;
@@ -146,12 +153,14 @@ bool Cancela_Baixa_Movimento(qint64 chave, const QString& contaDoCombo)
         != RespSim)
         return false;
     try {
-        UnidadeDeTrabalho unidade;
-        AlteraRegistro(QStringLiteral("MOV_BANC"), QStringLiteral("SITUACAO"), QStringLiteral("AB"),
-            Condicao(QStringLiteral(" where CHAVE_MOV_BANC = ?"), { chave }), unidade);
-        Auditoria_Sistema(QStringLiteral("A"),
-            QStringLiteral("CANCELOU BAIXA DO MOV. BANC. NRO. ") + documentoGravado(chave, unidade), unidade);
-        unidade.commit();
+        Repete_Se_Conflito([&] {
+            UnidadeDeTrabalho unidade;
+            AlteraRegistro(QStringLiteral("MOV_BANC"), QStringLiteral("SITUACAO"), QStringLiteral("AB"),
+                Condicao(QStringLiteral(" where CHAVE_MOV_BANC = ?"), { chave }), unidade);
+            Auditoria_Sistema(QStringLiteral("A"),
+                QStringLiteral("CANCELOU BAIXA DO MOV. BANC. NRO. ") + documentoGravado(chave, unidade), unidade);
+            unidade.commit();
+        });
     } catch (const AbortoSilencioso&) {
         return false;
     } catch (const std::exception& erro) {

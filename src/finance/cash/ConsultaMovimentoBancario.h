@@ -36,7 +36,7 @@ Decimal Total_Marcado(const Decimal& total, const LinhaMovimentoBancario& linha,
 bool Pode_Marcar_Movimento(const LinhaMovimentoBancario& linha);
 
 // Settles the marked rows (the current row alone when none is marked) after the question, in one unit of
-// work; refused as a whole when the first of them is settled already (as the table says now). Then the
+// work; refused as a whole when one of them is settled already or gone (as the table says now). Then the
 // account of the combo is reprocessed (with its question) and the success told. True when settled.
 bool Baixa_Movimentos_Marcados(const QList<qint64>& marcados, qint64 atual, const QString& contaDoCombo);
 

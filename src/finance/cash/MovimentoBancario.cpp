@@ -73,28 +73,6 @@ std::optional<Linha> posicaoGravada(qint64 chave, TDescTransacao& transacao)
     return Linha { textoDoCampo(q, 0), q.value(1).toDate(), chave };
 }
 
-enum class Tomada { Tomada, Baixada, Excluida };
-
-// The movement's row taken in the unit while it is not compensated (`baixar`: compensating it there): what another
-// workstation did to it since the screen loaded it decides, not the loaded copy. A change of another kind that
-// committed meanwhile runs the unit again.
-Tomada tomarNaoBaixada(qint64 chave, bool baixar, TDescTransacao& transacao)
-{
-    const QString sql = baixar ? QStringLiteral("UPDATE MOV_BANC SET SITUACAO = 'OK' WHERE CHAVE_MOV_BANC = ? AND "
-                                                "SITUACAO IS DISTINCT FROM 'OK'")
-                               : QStringLiteral("UPDATE MOV_BANC SET SITUACAO = SITUACAO WHERE CHAVE_MOV_BANC = ? AND "
-                                                "SITUACAO IS DISTINCT FROM 'OK'");
-    if (Altera_Se_Na_Situacao(sql, { chave }, transacao) > 0)
-        return Tomada::Tomada;
-    const TransacaoEmUso emUso(transacao);
-    QSqlQuery q = Executa_Select(QStringLiteral("SELECT SITUACAO FROM MOV_BANC WHERE CHAVE_MOV_BANC = ?"), { chave });
-    if (!q.next())
-        return Tomada::Excluida;
-    if (textoDoCampo(q, 0).trimmed() == QLatin1String("OK"))
-        return Tomada::Baixada;
-    throw LinhaRegravada(QStringLiteral("O movimento bancário foi alterado em outra estação."));
-}
-
 const QString kTextoBaixadoNaoMuda = QStringLiteral("Movimento bancário \"Baixado\" não pode ser alterado.");
 
 PosicaoLedger primeiraDe(const Linha& a, const std::optional<Linha>& b)
@@ -306,6 +284,24 @@ ResultadoMovimento Grava_Movimento_Bancario(const MovimentoBancario& m)
     }
 }
 
+TomadaMovimento Toma_Movimento_Nao_Baixado(qint64 chave, bool baixar, TDescTransacao& transacao)
+{
+    const QString sql = baixar ? QStringLiteral("UPDATE MOV_BANC SET SITUACAO = 'OK' WHERE CHAVE_MOV_BANC = ? AND "
+                                                "SITUACAO IS DISTINCT FROM 'OK'")
+                               : QStringLiteral("UPDATE MOV_BANC SET SITUACAO = SITUACAO WHERE CHAVE_MOV_BANC = ? AND "
+                                                "SITUACAO IS DISTINCT FROM 'OK'");
+    if (Altera_Se_Na_Situacao(sql, { chave }, transacao) > 0)
+        return TomadaMovimento::Tomada;
+    const TransacaoEmUso emUso(transacao);
+    QSqlQuery q = Executa_Select(QStringLiteral("SELECT SITUACAO FROM MOV_BANC WHERE CHAVE_MOV_BANC = ?"), { chave });
+    if (!q.next())
+        return TomadaMovimento::Excluida;
+    if (textoDoCampo(q, 0).trimmed() == QLatin1String("OK"))
+        return TomadaMovimento::Baixada;
+    // Changed otherwise by a transaction that committed while this one waited for the row: taken again.
+    throw LinhaRegravada(QStringLiteral("O movimento bancário foi alterado em outra estação."));
+}
+
 std::optional<MovimentoBancario> Le_Movimento_Bancario(qint64 chave)
 {
     QSqlQuery q = Executa_Select(QStringLiteral("SELECT FILIAL, NUMERO_CONTA, NUMERO_DOC, VALOR, DATA_LCTO, DATA_CAIXA, "
@@ -357,11 +353,11 @@ bool Exclui_Movimento_Bancario(qint64 chave)
         != RespSim)
         return false;
     try {
-        Tomada tomada = Tomada::Tomada;
+        TomadaMovimento tomada = TomadaMovimento::Tomada;
         Com_Contas_Travadas({ m->conta }, [&](TDescTransacao& t) {
             caixa->tomar(t);
             // Compensated on another workstation since it was loaded: a compensated movement stays.
-            if ((tomada = tomarNaoBaixada(chave, false, t)) != Tomada::Tomada)
+            if ((tomada = Toma_Movimento_Nao_Baixado(chave, false, t)) != TomadaMovimento::Tomada)
                 return;
             const std::optional<Linha> linha = posicaoGravada(chave, t);
             if (!linha)
@@ -372,7 +368,7 @@ bool Exclui_Movimento_Bancario(qint64 chave)
                 t);
             ExcluiRegistro(kTabelaMovimentoBancario, Condicao(QStringLiteral(" where CHAVE_MOV_BANC = ?"), { chave }), t);
         });
-        if (tomada == Tomada::Baixada) {
+        if (tomada == TomadaMovimento::Baixada) {
             ExibeMsg(kTextoBaixadoNaoMuda, titulo, MsgErro);
             return false;
         }
@@ -403,21 +399,21 @@ bool Baixa_Movimento_Bancario(qint64 chave)
         return false;
     try {
         // Another workstation compensating, editing or deleting it meanwhile: decided on the row the unit holds.
-        const Tomada tomada = Repete_Se_Conflito([&] {
+        const TomadaMovimento tomada = Repete_Se_Conflito([&] {
             UnidadeDeTrabalho unidade;
             caixa->tomar(unidade);
-            const Tomada t = tomarNaoBaixada(chave, true, unidade);
-            if (t != Tomada::Tomada)
+            const TomadaMovimento t = Toma_Movimento_Nao_Baixado(chave, true, unidade);
+            if (t != TomadaMovimento::Tomada)
                 return t;
             Auditoria_Sistema(QStringLiteral("A"), QStringLiteral("BAIXOU O CHEQUE NRO. ") + m->documento, unidade);
             unidade.commit();
             return t;
         });
-        if (tomada == Tomada::Baixada)
+        if (tomada == TomadaMovimento::Baixada)
             ExibeMsg(QStringLiteral("O lançamento já foi baixado."), titulo, MsgErro);
-        else if (tomada == Tomada::Excluida)
+        else if (tomada == TomadaMovimento::Excluida)
             ExibeMsg(QStringLiteral("Chave do Movimento Bancário não localizada."), titulo, MsgErro);
-        return tomada == Tomada::Tomada;
+        return tomada == TomadaMovimento::Tomada;
     } catch (const AbortoSilencioso&) {
         return false;
     } catch (const std::exception& erro) {

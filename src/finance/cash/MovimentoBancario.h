@@ -11,6 +11,8 @@
 // operations of that screen: save, delete, settle, the cheque copy of a movement.
 namespace pellurix {
 
+struct TDescTransacao;
+
 // Launch types, in the order the screen offers them.
 struct TipoLancamentoBancario {
     const char* codigo;
@@ -49,6 +51,12 @@ struct ResultadoMovimento {
 ResultadoMovimento Grava_Movimento_Bancario(const MovimentoBancario& movimento);
 
 std::optional<MovimentoBancario> Le_Movimento_Bancario(qint64 chave);
+
+// The movement's row taken in the caller's unit while it is not compensated (`baixar`: compensating it there): what
+// another workstation did to it since a screen loaded it decides, not the loaded copy. A change of another kind that
+// committed meanwhile raises a conflict, so the unit runs again.
+enum class TomadaMovimento { Tomada, Baixada, Excluida };
+TomadaMovimento Toma_Movimento_Nao_Baixado(qint64 chave, bool baixar, TDescTransacao& transacao);
 
 // Delete after the right MBC_EXC, the open register day and the question; the balances after it are
 // recomputed in the same unit. True when deleted.

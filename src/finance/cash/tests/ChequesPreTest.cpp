@@ -6,6 +6,7 @@
 #include "shared/core/Sessao.h"
 #include "shared/data/Transacao.h"
 #include "shared/financeiro/SaldoBancario.h"
+#include "testsupport/OutraEstacao.h"
 
 #include <functional>
 
@@ -425,6 +426,41 @@ TEST_F(ChequesPreTest, ExclusaoBloqueadaPorDuplicataOuVenda)
     mensagens().responder(RespSim);
     EXPECT_TRUE(Exclui_Cheque_Pre(daBaixa[2]));
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM CHEQ_PRE")), QStringLiteral("4"));
+}
+
+// A cheque given to a supplier in payment is what those payables were paid with: its deletion is refused naming them,
+// before the question and, when another workstation gives it while the question is on screen, in the deleting unit.
+TEST_F(ChequesPreTest, ExclusaoDoChequeDadoAoFornecedor)
+{
+    const qint64 dado = grava(cheque("000071", "10,00"));
+    const qint64 naPergunta = grava(cheque("000072", "10,00"));
+    const auto pagamento = [](int chaveDup, const char* numero, qint64 chequePre) {
+        return std::vector<std::string> {
+            "INSERT INTO DUP_PAG (CHAVE_DUP_PAG, NUMERO_DOC, SITUACAO) VALUES (" + std::to_string(chaveDup) + ", '"
+                + numero + "', 'Q')",
+            "INSERT INTO DUP_PAG_TIPO_PGTO (CHAVE_DUP_PAG, ORDEM, TIPO_PAGTO, VALOR_PAGO, CHAVE_CHEQ_PRE) VALUES ("
+                + std::to_string(chaveDup) + ", 1, 'C', 10, " + std::to_string(chequePre) + ")",
+            "UPDATE CHEQ_PRE SET SITUACAO = 'B', BAIXA = DATA_ENTRADA WHERE CHAVE_CHEQ_PRE = " + std::to_string(chequePre) };
+    };
+    for (const std::string& sql : pagamento(801, "P-1", dado))
+        executarSql({ sql.c_str() });
+    mensagens().responder(RespOK);
+    EXPECT_FALSE(Exclui_Cheque_Pre(dado));
+    EXPECT_EQ(ultimaMensagem(),
+        QStringLiteral("O cheque pré-datado Nr. 000071 pagou as duplicatas a pagar P-1.|Cancele a baixa delas em Contas "
+                       "a Pagar.||Não é possível excluir esse cheque pré-datado."));
+
+    const std::vector<std::string> outra = pagamento(802, "P-2", naPergunta);
+    trocarMensagens(std::make_unique<teste::MensagensComOutraEstacao>(
+        QStringLiteral("Deseja realmente excluir o cheque"), [&] {
+            for (const std::string& sql : outra)
+                executarSql({ sql.c_str() });
+        }));
+    mensagens().responder({ RespSim, RespOK });
+    EXPECT_FALSE(Exclui_Cheque_Pre(naPergunta));
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("foi alterado em outra estação")));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM CHEQ_PRE WHERE CHAVE_CHEQ_PRE IN (?, ?)"), { dado, naPergunta }),
+        QStringLiteral("2"));
 }
 
 TEST_F(ChequesPreTest, ChequesDevolvidos)

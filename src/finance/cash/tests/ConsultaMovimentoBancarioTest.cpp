@@ -37,6 +37,11 @@ TEST_F(ConsultaMovimentoBancarioTest, SaldoMarcadoEBaixaDosMarcados)
     EXPECT_FALSE(Baixa_Movimentos_Marcados({ terceiro, credito }, credito, QStringLiteral("Todas")));
     EXPECT_EQ(mensagens().registros().last().texto, QStringLiteral("O documento já foi baixado."));
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM MOV_BANC WHERE SITUACAO = 'OK'")), QStringLiteral("1"));
+    // So is one whose later marked row was settled meanwhile: no row settled twice, the first not settled alone.
+    mensagens().responder({ RespSim, RespOK });
+    EXPECT_FALSE(Baixa_Movimentos_Marcados({ credito, terceiro }, credito, QStringLiteral("Todas")));
+    EXPECT_EQ(mensagens().registros().last().texto, QStringLiteral("O documento já foi baixado."));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM MOV_BANC WHERE SITUACAO = 'OK'")), QStringLiteral("1"));
     // With "Todas" nothing is reprocessed (no question).
     mensagens().responder({ RespSim, RespOK });
     EXPECT_TRUE(Baixa_Movimentos_Marcados({ credito, debito }, credito, QStringLiteral("Todas")));
