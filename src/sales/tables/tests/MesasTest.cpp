@@ -507,8 +507,9 @@ TEST_F(MesasTest, AcoesDaMesaSemIdasAoBancoRepetidas)
         // stored row taken with its count of changes, and the stock rule's one read; whether the order's table is still
         // open, read behind the order's lock, as are its NF-e (which would hold its receivables) and whether one of its
         // receivables was settled meanwhile; the stock ledger asked once whether it holds the order and once what it
-        // moved (nothing while the table was open), and its one statement for the line's row.
-        { "venda", [&] { EXPECT_TRUE(AlteraPed_Master(paga).gravado()); }, 64,
+        // moved (nothing while the table was open), and its one statement for the line's row; the receivables it
+        // replaces asked once whether one was settled by a cheque still held.
+        { "venda", [&] { EXPECT_TRUE(AlteraPed_Master(paga).gravado()); }, 65,
             [&] {
                 ASSERT_TRUE(AlterarFromMesa(paga, terceira, Le_Mesa(terceira)->numero));
                 ASSERT_TRUE(PagamentoUmClique(paga, TipoPagamento::Dinheiro, plataforma::hoje()));
