@@ -194,16 +194,23 @@ Desfecho corrigirNFSe(ContextoPasso& c)
     return desfechoDoEnvio(c, chave, QStringLiteral("documento corrigido (%1)").arg(mudanca));
 }
 
+// A sent document whose answer was lost is, in this walk, one the municipality authorised: the manager keeps it.
+constexpr int kPorCentoExcluiEnviado = 25;
+
 // The NF manager in NFS-e mode, "Excluir NF" on a pending document of a day whose register is open, its question
-// answered as the step's generator draws; mostly one sent already whose answer was lost when there is one, sometimes
-// any document of the branch (an authorised or cancelled one is refused).
+// answered as the step's generator draws; sometimes any document of the branch (an authorised or cancelled one is
+// refused).
 Desfecho excluirRps(ContextoPasso& c)
 {
     // Its money leaves the register day of its RPS date with it: one whose day is closed stays (told).
     const QString diaAberto = QStringLiteral("exists (select 1 from AB_CAIX A where A.FILIAL = VB.FILIAL and A.DATA = "
                                              "cast(N.DATA_RPS_T1C2 as date) and A.SITUACAO = 'A')");
+    // Mostly one saved by mistake and never sent; in a share, one sent whose answer was lost, which the manager asks
+    // the municipality about first (and keeps when it was authorised there).
+    const bool enviado = c.moeda(kPorCentoExcluiEnviado);
+    const QString condicao = enviado ? diaAberto : diaAberto + QStringLiteral(" and N.NR_RPS_T1C3 is null");
     std::optional<Desfecho> semAlvo;
-    const int chave = pendenteOuNovo(c, true, semAlvo, diaAberto);
+    const int chave = pendenteOuNovo(c, enviado, semAlvo, condicao);
     if (!chave)
         return *semAlvo;
     const QString rps = rpsDoDocumento(chave);
