@@ -41,7 +41,10 @@ constexpr int kPorCentoAbrePorEngano = 95;
 constexpr int kPorCentoLinhaDaVenda = 20;
 // The same for a day's deletion, the day holding such a row. Fewer: in a busy shop's register the last day of each
 // register mostly holds documents, so the deletion's other steps are refused often enough already.
-constexpr int kPorCentoDiaDaVenda = 10;
+constexpr int kPorCentoDiaDaVenda = 6;
+// Steps of a day's deletion that go for any day of the register (refused: a later day carried it, or the user warned
+// answers "Não"); fewer than other roads' share for the same reason.
+constexpr int kPorCentoOutroDia = 10;
 // A movement a sale's cancellation or alteration wrote (SQL on CAIXA C).
 const QString kLinhaDaVenda = QStringLiteral("(C.CHAVE_VENDA IS NOT NULL OR C.ALTERACAO_VENDA = 'S')");
 
@@ -413,12 +416,12 @@ Desfecho excluirNaTela(ContextoPasso& c, const DiaDeCaixa& dia, const QList<int>
 // "Excluir" on the register screen, the technician typing his password when the program asks for it. What can go
 // without taking anything of other documents along is a free day (diasLivres); when there is none, in
 // kPorCentoAbrePorEngano of the steps the user, closing the shop floor's shift (per operator, his own), has opened the
-// next by mistake ("Novo" and "Salvar" on the register screen), which he deletes. In kPorCentoAlvoQualquer of the steps
+// next by mistake ("Novo" and "Salvar" on the register screen), which he deletes. In kPorCentoOutroDia of the steps
 // any day of the register, where the user, warned, answers "Não" unless it is free; in kPorCentoDiaDaVenda of them a
 // day holding what a sale's cancellation or alteration wrote, which he means to delete (the program keeps it).
 Desfecho excluirDiaCaixa(ContextoPasso& c)
 {
-    const bool qualquer = c.moeda(ContextoPasso::kPorCentoAlvoQualquer);
+    const bool qualquer = c.moeda(kPorCentoOutroDia);
     if (c.moeda(kPorCentoDiaDaVenda)) {
         const int filial = RegrasCaixa::ler().filialDoCaixa(sessao().iCodigoFilial);
         QList<DiaDeCaixa> daVenda;
