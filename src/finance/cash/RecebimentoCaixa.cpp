@@ -210,8 +210,12 @@ bool gravarAposImpressao(const Recebimento& r)
     for (;;) {
         QString erro;
         try {
-            gravarRecebimento(r);
+            // Another till or screen writing the same rows (the stock of an item, the order) meanwhile: the unit runs
+            // again once it committed, as every save does.
+            Repete_Se_Conflito([&] { gravarRecebimento(r); });
             return true;
+        } catch (const AbortoSilencioso&) {
+            erro = QStringLiteral("A gravação foi interrompida enquanto esperava por outra estação.");
         } catch (const std::exception& e) {
             erro = textoDoErro(e);
         }

@@ -14,6 +14,7 @@
 #include "testsupport/OutraEstacao.h"
 
 #include <QSqlQuery>
+#include <optional>
 #include <gtest/gtest.h>
 
 namespace pellurix {
@@ -190,6 +191,30 @@ TEST_F(RecebimentoCaixa, GravacaoFalhaAposImpressaoERepeteSemNovoCupom)
         << Consulta_Valor_SQL(QStringLiteral("select gen_id(G_FALHA_TESTE, 0) from rdb$database"))
                .toString()
                .toStdString();
+    EXPECT_EQ(emitidos.size(), 1);
+    EXPECT_EQ(campo(12, "STATUS"), QStringLiteral("F"));
+    EXPECT_EQ(estoque().toDouble(), 8.0);
+}
+
+// Another workstation writes the order's row while the till records the printed coupon: the recording runs again
+// once that one committed, and the operator sees no coupon printed and not recorded.
+TEST_F(RecebimentoCaixa, GravacaoAposImpressaoRepeteConflitoDeOutraEstacao)
+{
+    std::optional<teste::OutraConexaoSegura> outra;
+    definirEmissorCupomCaixa([&](int&, int, const QString&) {
+        emitidos << QStringLiteral("cupom");
+        impressora->definirNumeroCupom(1235);
+        outra.emplace(caminhoBanco(),
+            QStringLiteral("UPDATE VEN_BASIC SET VR_RECEBIDO = VR_RECEBIDO WHERE CHAVE_TABELA = 12"),
+            std::chrono::milliseconds(500));
+        return true;
+    });
+    DocumentoNoCaixa doc = pedido12();
+    mensagens().responder({ RespSim, RespOK });
+    ASSERT_TRUE(Recebe_Documento_Com_Cupom(doc)) << mensagens().inesperadas().join(u'|').toStdString();
+    ASSERT_TRUE(outra.has_value());
+    outra.reset();
+    EXPECT_FALSE(mensagens().exibiu(QStringLiteral("foi impresso, mas o recebimento não foi gravado")));
     EXPECT_EQ(emitidos.size(), 1);
     EXPECT_EQ(campo(12, "STATUS"), QStringLiteral("F"));
     EXPECT_EQ(estoque().toDouble(), 8.0);
