@@ -9,6 +9,8 @@
 #include "shared/config/Configuracao.h"
 #include "shared/core/Erros.h"
 #include "shared/data/DadosCad.h"
+#include "shared/data/SqlGenerico.h"
+#include "shared/data/Transacao.h"
 #include "shared/sistema/VariaveisGlobais.h"
 #include "testsupport/mes/EstacaoDoMes.h"
 #include "testsupport/mes/FilialOficina.h"
@@ -49,6 +51,21 @@ QStringList primeiros(const QStringList& textos, int quantos = 20)
 bool canceladaForaDoPrazo(const QString& recusado)
 {
     return recusado.contains(QLatin1String("RecepcaoEvento")) && recusado.contains(QLatin1String(": 501 "));
+}
+
+// A workstation's crash closes its connection, and the server rolls back what it held. This engine can keep the
+// attachment of a client killed while it served that client's request, and with it the locks of its transaction, until
+// the server restarts: every later save of those rows waits on a workstation that is gone. The walk's kill ends the
+// dead station's attachment as the closed connection would.
+void encerrarAnexosDoProcesso(qint64 processo)
+{
+    try {
+        UnidadeDeTrabalho unidade;
+        Executa_SQL_Comando(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$REMOTE_PID = ?"), unidade, { processo });
+        unidade.commit();
+    } catch (const std::exception& erro) {
+        std::fprintf(stderr, "anexo do processo %lld não encerrado: %s\n", processo, erro.what());
+    }
 }
 
 } // namespace
@@ -273,10 +290,8 @@ void CenarioPasseio::pararEstacoes()
 void CenarioPasseio::matarEstacao(int numero, ResultadoPasseio& resultado)
 {
     Estacao& e = m_estacoes[std::size_t(numero - 1)];
-    if (e.processo) {
-        e.processo->kill();
-        e.processo->waitForFinished(5000);
-    }
+    if (e.processo)
+        matarProcesso(numero);
     ++resultado.mortes;
     e.perdida = !iniciarEstacao(numero, resultado);
     if (e.perdida)
@@ -295,10 +310,17 @@ void CenarioPasseio::perder(int numero, const QString& falha, ResultadoPasseio& 
     resultado.falhas << falha;
     e.perdida = true;
     // Nothing waits on it again: a process that never got ready is stopped now.
-    if (e.processo && e.processo->state() != QProcess::NotRunning) {
-        e.processo->kill();
-        e.processo->waitForFinished(5000);
-    }
+    if (e.processo && e.processo->state() != QProcess::NotRunning)
+        matarProcesso(numero);
+}
+
+void CenarioPasseio::matarProcesso(int numero)
+{
+    QProcess& processo = *m_estacoes[std::size_t(numero - 1)].processo;
+    const qint64 pid = processo.processId();
+    processo.kill();
+    processo.waitForFinished(5000);
+    encerrarAnexosDoProcesso(pid);
 }
 
 void CenarioPasseio::pedir(const Passo& passo, bool comEncontro, const AlvoPasso& alvoDoAnfitriao)
@@ -503,17 +525,17 @@ void CenarioPasseio::executarRodada(const Rodada& todaARodada, const OpcoesPasse
     if (rodada.matarServidor) {
         if (rodada.modo != Modo::Juntos)
             matarServidor(resultado);
-        // Every attachment died with the server: the workstations start again (none when it did not come back), this
-        // one connects again.
+        // Every attachment died with the server: this one connects again, the workstations start again (none when
+        // it did not come back).
+        F_DadosCad()->fechar();
+        conectar(servidor.endereco(arquivo), servidor.senha());
+        entrarComo(mes::kFilialLoja, 1);
         for (int n = 1; n <= int(m_estacoes.size()); ++n) {
             if (!m_servidorParado)
                 matarEstacao(n, resultado), --resultado.mortes;
             else if (!m_estacoes[std::size_t(n - 1)].perdida)
                 perder(n, QStringLiteral("estação %1 parada sem o servidor").arg(n), resultado);
         }
-        F_DadosCad()->fechar();
-        conectar(servidor.endereco(arquivo), servidor.senha());
-        entrarComo(mes::kFilialLoja, 1);
     }
 }
 

@@ -129,6 +129,8 @@ private:
     bool iniciarEstacao(int numero, ResultadoPasseio& resultado);
     void pararEstacoes();
     void matarEstacao(int numero, ResultadoPasseio& resultado);
+    // The workstation's process killed, and its attachment ended on the server.
+    void matarProcesso(int numero);
     void pedir(const Passo& passo, bool comEncontro, const AlvoPasso& alvoDoAnfitriao = {});
     // The step's answer, waiting for it; none when its workstation ended or it took too long (then killed).
     void esperarResposta(const Passo& passo, const OpcoesPasseio& opcoes, ResultadoPasseio& resultado,
