@@ -61,7 +61,8 @@ void encerrarAnexosDoProcesso(qint64 processo)
 {
     try {
         UnidadeDeTrabalho unidade;
-        Executa_SQL_Comando(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$REMOTE_PID = ?"), unidade, { processo });
+        Executa_SQL_Comando(
+            QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$REMOTE_PID = ?"), unidade, { processo });
         unidade.commit();
     } catch (const std::exception& erro) {
         std::fprintf(stderr, "anexo do processo %lld não encerrado: %s\n", processo, erro.what());

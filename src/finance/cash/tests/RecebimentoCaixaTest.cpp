@@ -14,8 +14,8 @@
 #include "testsupport/OutraEstacao.h"
 
 #include <QSqlQuery>
-#include <optional>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace pellurix {
 namespace {

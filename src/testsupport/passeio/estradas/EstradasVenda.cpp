@@ -56,6 +56,16 @@ const QString kAlteradoDepoisDoTurno = QStringLiteral(
 // With lines still (a whole return deletes them): what the order screen reopens.
 const QString kComItens
     = QStringLiteral(" AND EXISTS (SELECT 1 FROM VEN_ITENS I WHERE I.CHAVE_TABELA = B.CHAVE_TABELA)");
+// No line of a product (or of the product its stock is taken from) whose stock other documents took below zero since:
+// the save checks every line's stock again, the order's own quantity given back, and refuses a shortage.
+QString semItemEmFalta()
+{
+    return QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM VEN_ITENS I JOIN PRODUTOS P ON P.CODIGO = I.CODIGO_PRODUTO "
+                          "LEFT JOIN PRODUTOS L ON L.CODIGO = NULLIF(TRIM(P.PRODUTO_BAIXA), '') WHERE "
+                          "I.CHAVE_TABELA = B.CHAVE_TABELA AND COALESCE(L.ESTOQUE_ATUAL_FILIAL%1, "
+                          "P.ESTOQUE_ATUAL_FILIAL%1, 0) < 0)")
+        .arg(sessao().iCodigoFilial);
+}
 // Not settled, nor being received at a till.
 const QString kAQuitar = QStringLiteral(" AND B.STATUS IS DISTINCT FROM 'Q' AND B.RECEBIDO IS DISTINCT FROM 'P'");
 
@@ -183,10 +193,11 @@ QString mudarPagamento(ContextoPasso& c, DocumentoPedido& d)
 // A saved order of the branch reopened as "&Alterar" of the consultation does, a line's quantity or the payment
 // changed on the order screen, then concluded: its checks, and the save in place. What the program alters is a live
 // order with lines, no live note (nor a live NF-e made of it), no settled receivable (the program keeps its total as
-// it is) and no table still open (its lines change on the tables' screen): mostly one of those, half of the steps one
-// of a closed shift (what its money changes goes into the day open now, opened first when it is not); one its coupon
-// is linked to reopened with the manager's password, as the screen asks; in kPorCentoAlvoQualquer of the steps any
-// order, a cancelled or invoiced one refused or asked about.
+// it is) and no table still open (its lines change on the tables' screen): mostly one of those with no line short of
+// stock (when there is none, one short, refused), half of the steps one of a closed shift (what its money changes goes
+// into the day open now, opened first when it is not); one its coupon is linked to reopened with the manager's
+// password, as the screen asks; in kPorCentoAlvoQualquer of the steps any order, a cancelled or invoiced one refused
+// or asked about.
 Desfecho alterarVenda(ContextoPasso& c)
 {
     const QString alteraveis = kPedidosDaFilial + kVivo + kComItens
@@ -194,8 +205,10 @@ Desfecho alterarVenda(ContextoPasso& c)
                          "R.SITUACAO = 'Q') AND NOT EXISTS (SELECT 1 FROM VEN_BASIC N WHERE N.ORIGEM_DOC = "
                          "B.NR_PED_ORC_OS AND N.TIPO_DOC IN ('NF', 'NFC') AND N.CANCELADO IS DISTINCT FROM 'S') AND "
                          "B.JA_BAIXOU_ESTOQ_CONTROLE_MESA IS DISTINCT FROM 'N'");
+    const QString estocados = alteraveis + semItemEmFalta();
     const int chave = escolherPedido(c,
-        { { semNotaViva(chavesDe(alteraveis + doTurnoFechado())), 50 }, { semNotaViva(chavesDe(alteraveis)), 100 } });
+        { { semNotaViva(chavesDe(estocados + doTurnoFechado())), 50 }, { semNotaViva(chavesDe(estocados)), 100 },
+            { semNotaViva(chavesDe(alteraveis)), 100 } });
     if (!chave)
         return Desfecho::semAlvo(QStringLiteral("nenhum pedido"));
     caixaAbertoDoPasso(c, kPorCentoAbreOCaixa);

@@ -398,7 +398,7 @@ S: #1 e1 troca.devolucao s4 f1 o1 d2 m10
             "3" },
         { R"(passeio 1 estacoes 2 inicio 2026-03-02 dias 1
 S: #1 e1 caixa.abrir s7 f1 o1 d0 m5
-S: #2 e1 venda.alterar s1 f1 o1 d0 m10
+S: #2 e1 venda.alterar s2 f1 o1 d0 m10
 )",
             "caixa.fechamento", "SELECT COUNT(*) FROM CAIXA WHERE ALTERACAO_VENDA = 'S' AND DATA = '2026-03-02'", "1" },
     };
