@@ -81,10 +81,23 @@ void ResultadoFirebird::encerrarPropria(bool confirmar)
     const quint64 id = std::exchange(m_propria, 0);
     if (!m_driver || !m_driver->conexao() || m_driver->geracao() != m_geracao)
         return;
-    if (confirmar)
-        m_driver->conexao()->confirmar(id);
-    else
-        m_driver->conexao()->desfazer(id);
+    ConexaoFirebird* conexao = m_driver->conexao();
+    if (!confirmar) {
+        conexao->desfazer(id);
+        return;
+    }
+    try {
+        conexao->confirmar(id);
+    } catch (...) {
+        // A commit the server refused leaves the transaction open with what it wrote: rolled back here, it does not
+        // hold those rows for the rest of the session.
+        try {
+            conexao->desfazer(id);
+        } catch (const std::exception&) {
+            // the commit's own error says more
+        }
+        throw;
+    }
 }
 
 void ResultadoFirebird::fecharCursor()

@@ -187,6 +187,25 @@ TEST_F(Firebird, LinhaPresaPorOutraEstacaoDaErroDeTempoEsgotadoSemTravar)
         valorEm(outra, QStringLiteral("select NOME from TIPOS where CODIGO = 1")).toString(), QStringLiteral("MINHA"));
 }
 
+// A statement run on its own commits at once. A commit the server refuses leaves its transaction open with the row it
+// wrote: rolled back, it does not keep the row from every other save for the rest of the session.
+TEST_F(Firebird, ComandoAvulsoComCommitRecusadoNaoFicaSegurandoALinha)
+{
+    executarSql({ "CREATE EXCEPTION E_COMMIT_RECUSADO 'commit recusado'",
+        "CREATE TRIGGER T_COMMIT_RECUSADO ON TRANSACTION COMMIT AS BEGIN IF (RDB$GET_CONTEXT('USER_TRANSACTION', "
+        "'RECUSAR') = '1') THEN EXCEPTION E_COMMIT_RECUSADO; END" });
+    abrirOutra(1);
+    QSqlQuery q(outra);
+    EXPECT_FALSE(q.exec(QStringLiteral("EXECUTE BLOCK AS BEGIN RDB$SET_CONTEXT('USER_TRANSACTION', 'RECUSAR', '1'); "
+                                       "UPDATE TIPOS SET NOME = 'DELA' WHERE CODIGO = 1; END")));
+    EXPECT_TRUE(q.lastError().text().contains(QStringLiteral("commit recusado"))) << q.lastError().text().toStdString();
+    UnidadeDeTrabalho unidade;
+    EXPECT_NO_THROW(RodaSqlGenerico(QStringLiteral("update TIPOS set NOME = 'MINHA' where CODIGO = 1"), unidade));
+    unidade.commit();
+    EXPECT_EQ(
+        valorEm(outra, QStringLiteral("select NOME from TIPOS where CODIGO = 1")).toString(), QStringLiteral("MINHA"));
+}
+
 // A row lock is taken when the row is fetched: a lock another workstation holds must fail the read, never read as
 // "no such row" (a caller would then tell the user the document was deleted elsewhere).
 TEST_F(Firebird, LeituraComTravaDeLinhaPresaFalhaEmVezDeVoltarVazia)
