@@ -3,6 +3,7 @@
 #include "shared/core/Erros.h"
 #include "shared/core/Sessao.h"
 #include "shared/data/EscritaLogada.h"
+#include "shared/data/RepeteSeConflito.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/mensagens/ExibeMsg.h"
@@ -223,7 +224,9 @@ void Grava_Acessos(int usuario, const QString& status, const QList<ListaAcessos>
 bool Confirma_Acessos(int usuario, const QString& status, const QList<ListaAcessos>& listas)
 {
     try {
-        Grava_Acessos(usuario, status, listas);
+        // Another workstation editing the same user's rights (or his row) meanwhile: the unit runs again over what it
+        // committed, as every save does.
+        Repete_Se_Conflito([&] { Grava_Acessos(usuario, status, listas); });
     } catch (const AbortoSilencioso&) {
         return false;
     } catch (const std::exception& erro) {

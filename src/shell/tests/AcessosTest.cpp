@@ -5,6 +5,7 @@
 #include "shell/acessos/TabelaAcessos.h"
 #include "shell/acessos/forms/TF_Acessos.h"
 #include "shell/tests/UsuariosTeste.h"
+#include "testsupport/OutraConexao.h"
 
 #include <QComboBox>
 #include <QListWidget>
@@ -158,6 +159,25 @@ TEST_F(EditorAcessos, FalhaAoGravarNaoMudaNada)
     EXPECT_EQ(mensagens().registros().last().titulo, QStringLiteral("ERRO GRAVAR ACESSOS"));
     EXPECT_TRUE(mensagens().registros().last().texto.endsWith(QStringLiteral("|A Transação será cancelada")));
     EXPECT_EQ(linhasDoUsuario(2), QStringList({ QStringLiteral("CLI_CONS"), QStringLiteral("FUN_LOGF1") }));
+}
+
+// Another workstation saving the same user's row while this one saves his rights: this one's save runs again once the
+// other committed and stands, with no database text shown.
+TEST_F(EditorAcessos, GravacaoDeOutraEstacaoNoMesmoUsuarioRepetida)
+{
+    sessao().iCodigoFilial = 1;
+    QList<ListaAcessos> listas = Gera_Acessos();
+    Marca_Tudo(listas, false);
+    {
+        const teste::OutraConexaoSegura outra(caminhoBanco(),
+            QStringLiteral("UPDATE FUNCIONA SET STATUS_USUARIO = 'D' WHERE CODIGO = 2"), std::chrono::milliseconds(500));
+        mensagens().responder(RespOK);
+        EXPECT_TRUE(Confirma_Acessos(2, QStringLiteral("N"), listas));
+        EXPECT_TRUE(outra.erro().isEmpty()) << outra.erro().toStdString();
+    }
+    EXPECT_EQ(mensagens().registros().last().texto, QStringLiteral("Acessos confirmados com sucesso !"));
+    EXPECT_TRUE(linhasDoUsuario(2).isEmpty());
+    EXPECT_EQ(Status_Usuario(2), QStringLiteral("N"));
 }
 
 TEST_F(EditorAcessos, ImportarETrocarTudoNaTela)
