@@ -170,13 +170,39 @@ TEST_F(EditorAcessos, GravacaoDeOutraEstacaoNoMesmoUsuarioRepetida)
     Marca_Tudo(listas, false);
     {
         const teste::OutraConexaoSegura outra(caminhoBanco(),
-            QStringLiteral("UPDATE FUNCIONA SET STATUS_USUARIO = 'D' WHERE CODIGO = 2"), std::chrono::milliseconds(500));
+            QStringLiteral("UPDATE FUNCIONA SET STATUS_USUARIO = 'D' WHERE CODIGO = 2"),
+            std::chrono::milliseconds(500));
         mensagens().responder(RespOK);
         EXPECT_TRUE(Confirma_Acessos(2, QStringLiteral("N"), listas));
         EXPECT_TRUE(outra.erro().isEmpty()) << outra.erro().toStdString();
     }
     EXPECT_EQ(mensagens().registros().last().texto, QStringLiteral("Acessos confirmados com sucesso !"));
     EXPECT_TRUE(linhasDoUsuario(2).isEmpty());
+    EXPECT_EQ(Status_Usuario(2), QStringLiteral("N"));
+}
+
+// The user's row held past the lock wait (a save left open elsewhere): the save asks whether to wait on, and stops
+// when told not to, nothing written and no database text shown.
+TEST_F(EditorAcessos, LinhaPresaEmOutraEstacaoPerguntaEParaSemGravar)
+{
+    sessao().iCodigoFilial = 1;
+    escreverConfigIB({ QStringLiteral("Database=") + caminhoBanco(), QStringLiteral("User_Name=SYSDBA"),
+        QStringLiteral("LockTimeout=1") });
+    ASSERT_TRUE(Conecta_Banco_Dados(QStringLiteral("Database"), false));
+    QList<ListaAcessos> listas = Gera_Acessos();
+    Marca_Tudo(listas, false);
+    {
+        teste::OutraConexaoSegura outra(caminhoBanco(),
+            QStringLiteral("UPDATE FUNCIONA SET STATUS_USUARIO = STATUS_USUARIO WHERE CODIGO = 2"),
+            std::chrono::seconds(60));
+        mensagens().responder(RespNao);
+        EXPECT_FALSE(Confirma_Acessos(2, QStringLiteral("D"), listas));
+        outra.soltar();
+    }
+    ASSERT_EQ(mensagens().registros().size(), 1);
+    EXPECT_TRUE(mensagens().exibiu(QStringLiteral("A gravação está esperando há ")))
+        << mensagens().registros().last().texto.toStdString();
+    EXPECT_EQ(linhasDoUsuario(2), QStringList({ QStringLiteral("CLI_CONS"), QStringLiteral("FUN_LOGF1") }));
     EXPECT_EQ(Status_Usuario(2), QStringLiteral("N"));
 }
 
