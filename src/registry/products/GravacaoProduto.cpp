@@ -9,11 +9,13 @@
 #include "shared/data/RepeteSeConflito.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
+#include "shared/estoque/Custos.h"
 #include "shared/estoque/RazaoEstoque.h"
 #include "shared/fiscal/RegrasFiscais.h"
 #include "shared/produtos/CodigosProduto.h"
 #include "shared/texto/Texto.h"
 
+#include <QSqlQuery>
 #include <utility>
 #include <vector>
 
@@ -147,6 +149,20 @@ OrigemEstoque origemCadastro()
     return { { TipoDocEstoque::Cadastro, 0 }, 0, MotivoEstoque::Cadastro };
 }
 
+// The form's check worked the average cost out from the row as it stood then; a purchase committed since moved it. The
+// row taken by this unit, the average is worked out again from it, so the save never puts back the one the purchase
+// replaced (with no method configured it is the one typed, as before).
+RegistroProduto comCustoMedioDaLinha(TDescTransacao& t, const RegistroProduto& p)
+{
+    RegistroProduto gravado = p;
+    const TransacaoEmUso emUso(t);
+    QSqlQuery linha
+        = Executa_Select(QStringLiteral("SELECT CODIGO FROM PRODUTOS WHERE CODIGO = ? WITH LOCK"), { p.codigo });
+    proximaLinha(linha);
+    gravado.custoMedio = Calcula_Custo_Medio(p.codigo, sessao().iCodigoFilial, Decimal(), p.custo, p.custoMedio);
+    return gravado;
+}
+
 void gravaLinhaProduto(TDescTransacao& t, const RegistroProduto& p, const QString& modo, const Decimal& custoAnterior)
 {
     const QString tabela = QStringLiteral("PRODUTOS");
@@ -169,14 +185,13 @@ void gravaLinhaProduto(TDescTransacao& t, const RegistroProduto& p, const QStrin
         return;
     }
     auditaCusto(t, p.codigo, custoAnterior, p.custo);
-    for (const auto& [coluna, valor] : colunasComuns(p))
+    for (const auto& [coluna, valor] : colunasComuns(comCustoMedioDaLinha(t, p)))
         AlteraRegistro(tabela, coluna, valor, doProduto(p.codigo), t);
     // Stock moves on other workstations while this form is open: only the change made here is added.
     if (p.estoqueLiberado && p.estoque != p.estoqueCarregado) {
         const Decimal mudanca = p.estoque - p.estoqueCarregado;
-        RazaoEstoque(t).mover(
-            { tabela, p.codigo, Parte_Da_Coluna(tabela, mudanca), true, mudanca }, sessao().iCodigoFilial,
-            origemCadastro());
+        RazaoEstoque(t).mover({ tabela, p.codigo, Parte_Da_Coluna(tabela, mudanca), true, mudanca },
+            sessao().iCodigoFilial, origemCadastro());
     }
     Auditoria_Sistema(
         QStringLiteral("A"), QStringLiteral("ALTEROU PRODUTO / ") + p.nome + QStringLiteral(" - ") + p.codigo, t);

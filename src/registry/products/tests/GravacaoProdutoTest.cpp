@@ -221,5 +221,23 @@ TEST_F(GravacaoProduto, OutraEstacaoNoMesmoRegistroGravaDeNovo)
     }
 }
 
+// A purchase on another workstation moves the average cost between the form's check and its save: the save keeps the
+// purchase's average (methods 1 and 2 keep the stored one), never the one the check read before it.
+TEST_F(GravacaoProduto, CustoMedioDeUmaCompraEntreAConferenciaEAGravacaoFica)
+{
+    ASSERT_TRUE(ConfigGrava(QStringLiteral("Produtos-CalcularCustoMedio"), QStringLiteral("2"), QStringLiteral("N")));
+    executarSql({ "UPDATE PRODUTOS SET CUSTO_MEDIO = 5, PCO_CUSTO = 6, ESTOQUE_ATUAL_FILIAL1 = 10 "
+                  "WHERE CODIGO = '000000002.75'" });
+    RegistroProduto produto = produtoNovoValido();
+    produto.codigo = QStringLiteral("000000002.75");
+    const ResultadoValidacao validacao = Valida_Produto(produto, kModoEdicao);
+    ASSERT_TRUE(validacao.aceito()) << validacao.recusa->mensagem.toStdString();
+    ASSERT_EQ(produto.custoMedio, Decimal(5));
+    executarSql({ "UPDATE PRODUTOS SET CUSTO_MEDIO = 7.25 WHERE CODIGO = '000000002.75'" });
+    ASSERT_TRUE(Grava_Produto(produto, kModoEdicao, validacao.custoAnterior).gravado);
+    EXPECT_EQ(valor("SELECT CAST(CUSTO_MEDIO AS NUMERIC(15,2)) FROM PRODUTOS WHERE CODIGO = '000000002.75'"),
+        QStringLiteral("7.25"));
+}
+
 } // namespace
 } // namespace pellurix
