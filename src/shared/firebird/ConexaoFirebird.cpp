@@ -99,7 +99,7 @@ ConexaoFirebird::ConexaoFirebird(const ParametrosConexao& p)
 
 ConexaoFirebird::~ConexaoFirebird()
 {
-    m_escutas.clear();
+    cancelarEscutas();
     Status st;
     for (auto& [id, t] : m_transacoes) {
         t->rollback(&st);
@@ -125,16 +125,36 @@ ConexaoFirebird::~ConexaoFirebird()
     // The detach freed the cached statements on the server at once; released before it, each went there as a
     // request of its own, answered one by one at the close.
     m_cache.clear();
+    m_escutas.clear();
+    m_escutasEncerradas.clear();
 }
 
 void ConexaoFirebird::apagarBanco()
 {
-    m_escutas.clear();
+    cancelarEscutas();
     m_cache.clear();
     Status st;
     m_anexo->dropDatabase(&st);
     st.verificar();
     m_anexo.soltar();
+    m_escutas.clear();
+    m_escutasEncerradas.clear();
+}
+
+void ConexaoFirebird::cancelarEscutas()
+{
+    for (auto& [nome, escuta] : m_escutas)
+        escuta->cancelar();
+}
+
+void ConexaoFirebird::encerrarEscuta(const QByteArray& nome)
+{
+    const auto it = m_escutas.find(nome);
+    if (it == m_escutas.end())
+        return;
+    it->second->cancelar();
+    m_escutasEncerradas.push_back(std::move(it->second));
+    m_escutas.erase(it);
 }
 
 quint64 ConexaoFirebird::iniciarTransacao(const OpcoesTransacao& opcoes)
@@ -268,7 +288,7 @@ void ConexaoFirebird::armarEvento(const QByteArray& nome)
         try {
             escuta->armar();
         } catch (const ErroFirebird&) {
-            m_escutas.erase(nome);
+            encerrarEscuta(nome);
         }
     }
 }
@@ -282,7 +302,7 @@ bool ConexaoFirebird::esperarEvento(const QByteArray& nome, int milissegundos)
         } catch (const ErroFirebird&) {
             // The interest could not be queued again (the connection failing): the rest of the wait is plain, and
             // the next wait listens anew.
-            m_escutas.erase(nome);
+            encerrarEscuta(nome);
         }
     }
     std::this_thread::sleep_until(prazo);

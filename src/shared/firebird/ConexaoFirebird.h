@@ -84,6 +84,8 @@ public:
 
 private:
     EsperaDeEvento* escutaDe(const QByteArray& nome);
+    void encerrarEscuta(const QByteArray& nome);
+    void cancelarEscutas();
     void encerrarAlteracaoConfig(Firebird::ITransaction* transacao);
 
     Referencia<Firebird::IAttachment> m_anexo;
@@ -102,8 +104,10 @@ private:
     quint64 m_usos = 0;
     quint64 m_pedidos = 0;
     quint64 m_preparados = 0;
-    // Cancelled before the attachment is detached (the destructor's first step).
+    // Cancelled before the attachment is detached (the destructor's first step) and destroyed after it (see
+    // EsperaDeEvento); one that failed meanwhile waits, cancelled, among the ended ones.
     std::map<QByteArray, std::unique_ptr<EsperaDeEvento>> m_escutas;
+    std::vector<std::unique_ptr<EsperaDeEvento>> m_escutasEncerradas;
     bool m_semEventos = false;
 };
 

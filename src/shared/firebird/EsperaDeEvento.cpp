@@ -90,14 +90,20 @@ EsperaDeEvento::EsperaDeEvento(Firebird::IAttachment* anexo, const QByteArray& n
 
 EsperaDeEvento::~EsperaDeEvento()
 {
-    if (m_eventos) {
-        Status st;
-        m_eventos->cancel(&st);
-        if (!st.falhou())
-            m_eventos.soltar(); // a cancelled interest is released by the library
-        st.erro();
-    }
+    cancelar();
     m_retorno->release();
+}
+
+void EsperaDeEvento::cancelar()
+{
+    if (!m_eventos)
+        return;
+    Status st;
+    m_eventos->cancel(&st);
+    if (!st.falhou())
+        m_eventos.soltar(); // a cancelled interest is released by the library
+    st.erro();
+    m_eventos.liberar();
 }
 
 void EsperaDeEvento::enfileirar()

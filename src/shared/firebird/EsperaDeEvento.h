@@ -16,11 +16,15 @@ class EsperaDeEvento {
 public:
     // Raises ErroFirebird when the server does not deliver events to this client (e.g. its channel blocked).
     EsperaDeEvento(Firebird::IAttachment* anexo, const QByteArray& nome);
-    // Cancels the interest; must run before the attachment is detached.
+    // The library's thread may still be inside the callback of an answer when a cancel returns, and the library
+    // drops its own hold on the callback at the detach without waiting for it; the detach waits for that thread.
+    // So the interest is cancelled (cancelar) before the attachment is detached, and the object destroyed after.
     ~EsperaDeEvento();
     EsperaDeEvento(const EsperaDeEvento&) = delete;
     EsperaDeEvento& operator=(const EsperaDeEvento&) = delete;
 
+    // Cancels the interest (a second call does nothing); armar and esperar must not follow.
+    void cancelar();
     // Forgets what was posted so far: the next esperar() wakes only for a post made from now on.
     void armar();
     // Waits at most `milissegundos` for a post since armar() or the last esperar() that saw one; true when one came.
