@@ -111,8 +111,9 @@ void gravarNumeroInutilizado(HospedeEmissaoNFe& h, const Envio& e)
 {
     const auto registrar = [&h](TDescTransacao& u) {
         const TransacaoEmUso emUso(u);
-        QSqlQuery q = Executa_Select(
-            QStringLiteral("select NR_NF, SERIE_NF, FILIAL from VEN_BASIC where CHAVE_TABELA = ?"), { h.chaveTabela() });
+        QSqlQuery q
+            = Executa_Select(QStringLiteral("select NR_NF, SERIE_NF, FILIAL from VEN_BASIC where CHAVE_TABELA = ?"),
+                { h.chaveTabela() });
         if (q.next() && !q.value(0).isNull())
             Registra_NFe_Inutilizada(textoDoCampo(q, 0), textoDoCampo(q, 0), q.value(1).toInt(), q.value(2).toInt(), u);
     };
@@ -132,21 +133,28 @@ void gravarNumeroInutilizado(HospedeEmissaoNFe& h, const Envio& e)
 // manager's consultation) take it from the authority instead of issuing it again.
 bool gravarAutorizacao(HospedeEmissaoNFe& h, const Envio& e)
 {
+    QString erro;
     try {
-        UnidadeDeTrabalho u(QStringLiteral("ENVIO NFE"));
-        Grava_Autorizacao_NF(u, h.chaveTabela(), e.status, e.chave);
-        u.commit();
+        // Another workstation writing the order taken over or its receivables meanwhile: the unit runs again once it
+        // committed, as every save does.
+        Repete_Se_Conflito([&] {
+            UnidadeDeTrabalho u(QStringLiteral("ENVIO NFE"));
+            Grava_Autorizacao_NF(u, h.chaveTabela(), e.status, e.chave);
+            u.commit();
+        });
         return true;
     } catch (const AbortoSilencioso&) {
-        throw;
-    } catch (const std::exception& erro) {
-        ExibeMsg(t("A NF-e número ") + e.numero + t(" FOI AUTORIZADA pela SEFAZ (protocolo ") + e.protocolo
-                + t("), mas o sistema não conseguiu gravar a autorização:||") + textoDoErro(erro)
-                + t("||NÃO emita esta NF de novo: o XML autorizado foi guardado e a NF ficou com o status 103. Use o "
-                    "botão Consultar no Gerenciador de NF para concluir a gravação."),
-            t("NF-e AUTORIZADA - GRAVAÇÃO PENDENTE"), MsgErro);
-        return false;
+        // The user stopped waiting for another workstation: the note is authorised all the same, and he is told so.
+        erro = t("A gravação foi interrompida enquanto esperava por outra estação.");
+    } catch (const std::exception& falha) {
+        erro = textoDoErro(falha);
     }
+    ExibeMsg(t("A NF-e número ") + e.numero + t(" FOI AUTORIZADA pela SEFAZ (protocolo ") + e.protocolo
+            + t("), mas o sistema não conseguiu gravar a autorização:||") + erro
+            + t("||NÃO emita esta NF de novo: o XML autorizado foi guardado e a NF ficou com o status 103. Use o "
+                "botão Consultar no Gerenciador de NF para concluir a gravação."),
+        t("NF-e AUTORIZADA - GRAVAÇÃO PENDENTE"), MsgErro);
+    return false;
 }
 
 // An address the messages name: the setting, else the authority's page as known when this was written.
