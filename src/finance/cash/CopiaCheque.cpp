@@ -4,6 +4,7 @@
 #include "shared/auditoria/Auditoria.h"
 #include "shared/core/Erros.h"
 #include "shared/data/EscritaLogada.h"
+#include "shared/data/RepeteSeConflito.h"
 #include "shared/data/SqlGenerico.h"
 #include "shared/data/Transacao.h"
 #include "shared/data/ValoresSql.h"
@@ -246,32 +247,42 @@ bool Cancela_Copia_Cheque(const QString& numero12)
         != RespSim)
         return false;
     try {
-        UnidadeDeTrabalho unidade;
-        {
-            // The payables this cheque paid, as saved: lines typed since are not its payments.
-            const TransacaoEmUso emUso(unidade);
-            // Settled meanwhile on another workstation.
-            if (const QString recusa = recusaPorBaixaComFormas(numero12); !recusa.isEmpty())
-                throw Erro(recusa);
-            QSqlQuery q = Executa_Select(
-                QStringLiteral("SELECT NUMERO_DUPLIC, CODIGO_FORNECEDOR FROM COPIA_CHQ WHERE NUMERO_CHEQUE = ?"),
-                { numero12 });
-            QList<std::pair<QString, QVariant>> pagas;
-            while (q.next())
-                pagas.append({ textoDoCampo(q, 0), q.value(1) });
-            for (const auto& [documento, fornecedor] : pagas)
-                AlteraRegistro(QStringLiteral("DUP_PAG"), QStringLiteral("SITUACAO"), QStringLiteral("A"),
-                    Condicao(
-                        QStringLiteral(" where NUMERO_DOC = ? and CODIGO_FORNECEDOR = ?"), { documento, fornecedor }),
-                    unidade);
-        }
-        const Condicao onde(QStringLiteral(" where NUMERO_CHEQUE = ?"), { numero12 });
-        AlteraRegistro(QStringLiteral("CH_IMP"), QStringLiteral("STATUS"), QStringLiteral("C"), onde, unidade);
-        AlteraRegistro(QStringLiteral("CH_IMP"), QStringLiteral("TIPO"), QString(), onde, unidade);
-        AlteraRegistro(
-            QStringLiteral("CH_IMP"), QStringLiteral("VALOR"), QVariant::fromValue(Decimal()), onde, unidade);
-        AlteraRegistro(QStringLiteral("CH_IMP"), QStringLiteral("NOMINAL"), QString(), onde, unidade);
-        unidade.commit();
+        // Another workstation writing or deleting the payables it paid meanwhile: the unit runs again on what that one
+        // committed, the cheque's row held and read again.
+        Repete_Se_Conflito([&] {
+            UnidadeDeTrabalho unidade;
+            {
+                // The payables this cheque paid, as saved: lines typed since are not its payments.
+                const TransacaoEmUso emUso(unidade);
+                QSqlQuery cheque = Executa_Select(
+                    QStringLiteral("SELECT STATUS FROM CH_IMP WHERE NUMERO_CHEQUE = ? WITH LOCK"), { numero12 });
+                if (!proximaLinha(cheque))
+                    throw Erro(QStringLiteral("O cheque foi excluído em outra estação. Nada foi alterado."));
+                if (textoDoCampo(cheque, 0).trimmed() == QLatin1String("C"))
+                    throw Erro(QStringLiteral("O cheque já foi cancelado. |Impossível cancelar novamente."));
+                // Settled meanwhile on another workstation.
+                if (const QString recusa = recusaPorBaixaComFormas(numero12); !recusa.isEmpty())
+                    throw Erro(recusa);
+                QSqlQuery q = Executa_Select(
+                    QStringLiteral("SELECT NUMERO_DUPLIC, CODIGO_FORNECEDOR FROM COPIA_CHQ WHERE NUMERO_CHEQUE = ?"),
+                    { numero12 });
+                QList<std::pair<QString, QVariant>> pagas;
+                while (q.next())
+                    pagas.append({ textoDoCampo(q, 0), q.value(1) });
+                for (const auto& [documento, fornecedor] : pagas)
+                    AlteraRegistro(QStringLiteral("DUP_PAG"), QStringLiteral("SITUACAO"), QStringLiteral("A"),
+                        Condicao(QStringLiteral(" where NUMERO_DOC = ? and CODIGO_FORNECEDOR = ?"),
+                            { documento, fornecedor }),
+                        unidade);
+            }
+            const Condicao onde(QStringLiteral(" where NUMERO_CHEQUE = ?"), { numero12 });
+            AlteraRegistro(QStringLiteral("CH_IMP"), QStringLiteral("STATUS"), QStringLiteral("C"), onde, unidade);
+            AlteraRegistro(QStringLiteral("CH_IMP"), QStringLiteral("TIPO"), QString(), onde, unidade);
+            AlteraRegistro(
+                QStringLiteral("CH_IMP"), QStringLiteral("VALOR"), QVariant::fromValue(Decimal()), onde, unidade);
+            AlteraRegistro(QStringLiteral("CH_IMP"), QStringLiteral("NOMINAL"), QString(), onde, unidade);
+            unidade.commit();
+        });
     } catch (const AbortoSilencioso&) {
         return false;
     } catch (const std::exception& erro) {

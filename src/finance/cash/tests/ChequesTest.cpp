@@ -3,6 +3,7 @@
 #include "finance/cash/PaginaCheque.h"
 #include "finance/cash/tests/BancoTeste.h"
 #include "shared/impressao/EscP.h"
+#include "testsupport/OutraConexao.h"
 
 #include <QFile>
 
@@ -194,6 +195,27 @@ TEST_F(CopiaChequeTest, CancelarRecusadoComDuplicataBaixadaComFormas)
     EXPECT_EQ(
         quantos("SELECT LIST(CHAVE_DUP_PAG || SITUACAO, ',') FROM (SELECT * FROM DUP_PAG ORDER BY CHAVE_DUP_PAG)"),
         QStringLiteral("1A,2A,3Q,4Q"));
+}
+
+// Another workstation deletes a payable of the cheque while it is cancelled: the cancellation runs again once that one
+// committed, reopens what is left and cancels the cheque, with no database text shown.
+TEST_F(CopiaChequeTest, CancelarComDuplicataExcluidaEmOutraEstacaoRepete)
+{
+    mensagens().responder({ RespSim, RespSim, RespOK });
+    ASSERT_TRUE(Grava_Copia_Cheque(copia("150,00")).numero);
+    mensagens().limpar();
+    mensagens().responder({ RespSim, RespOK });
+    {
+        const teste::OutraConexaoSegura outra(caminhoBanco(),
+            QStringLiteral("DELETE FROM DUP_PAG WHERE CHAVE_DUP_PAG = 1"), std::chrono::milliseconds(500));
+        EXPECT_TRUE(Cancela_Copia_Cheque(QStringLiteral("000000000777")))
+            << mensagens().registros().last().texto.toStdString();
+        EXPECT_TRUE(outra.erro().isEmpty()) << outra.erro().toStdString();
+    }
+    EXPECT_EQ(
+        quantos("SELECT LIST(CHAVE_DUP_PAG || SITUACAO, ',') FROM (SELECT * FROM DUP_PAG ORDER BY CHAVE_DUP_PAG)"),
+        QStringLiteral("2A,3Q,4Q"));
+    EXPECT_EQ(quantos("SELECT STATUS FROM CH_IMP"), QStringLiteral("C"));
 }
 
 QByteArray gabarito(const char* nome)
