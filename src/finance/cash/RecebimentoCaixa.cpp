@@ -215,7 +215,7 @@ bool gravarAposImpressao(const Recebimento& r)
             Repete_Se_Conflito([&] { gravarRecebimento(r); });
             return true;
         } catch (const AbortoSilencioso&) {
-            erro = QStringLiteral("A gravação foi interrompida enquanto esperava por outra estação.");
+            erro = conflito::Motivo_Espera_Interrompida();
         } catch (const std::exception& e) {
             erro = textoDoErro(e);
         }

@@ -145,7 +145,7 @@ bool gravarAutorizacao(HospedeEmissaoNFe& h, const Envio& e)
         return true;
     } catch (const AbortoSilencioso&) {
         // The user stopped waiting for another workstation: the note is authorised all the same, and he is told so.
-        erro = t("A gravação foi interrompida enquanto esperava por outra estação.");
+        erro = conflito::Motivo_Espera_Interrompida();
     } catch (const std::exception& falha) {
         erro = textoDoErro(falha);
     }

@@ -104,4 +104,9 @@ bool Continua_Esperando(const std::exception& conflito, qint64 esperaMs)
         == RespSim;
 }
 
+QString Motivo_Espera_Interrompida()
+{
+    return QStringLiteral("A gravação foi interrompida enquanto esperava por outra estação.");
+}
+
 } // namespace pellurix::conflito

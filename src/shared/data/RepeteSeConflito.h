@@ -6,6 +6,7 @@
 
 #include <QElapsedTimer>
 #include <QRandomGenerator>
+#include <QString>
 #include <QThread>
 #include <algorithm>
 #include <exception>
@@ -46,6 +47,9 @@ bool Transacao_Do_Programa_Aberta();
 // Tells the user that the save has waited `esperaMs` for a row another workstation holds (naming that workstation
 // when the server says which) and asks whether to wait on; false: stop.
 bool Continua_Esperando(const std::exception& conflito, qint64 esperaMs);
+// Why a save that must be told after the fact (a coupon printed, a note authorised) was not written: the user chose to
+// stop waiting.
+QString Motivo_Espera_Interrompida();
 
 } // namespace conflito
 
